@@ -1,6 +1,6 @@
 # Sourced by the Wine helpers: one private prefix per build folder, the 64-bit loader called
 # directly, French messages, no Mono/Gecko dialogs.
-: "${VELU_WINEPREFIX:?VELU_WINEPREFIX must name the suite's prefix}"
+: "${VELU_WINEPREFIX:?VELU_WINEPREFIX must name the private prefix of the suite}"
 export WINEPREFIX="$VELU_WINEPREFIX"
 export WINEARCH=win64
 export WINEDEBUG="${WINEDEBUG:--all}"

@@ -1,0 +1,74 @@
+#include "jaws/compile.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+
+namespace velu::jaws {
+
+bool CompileScript(const std::string& path, const JawsInstallation& selected, JawsEnvironment& env,
+                   std::uint32_t timeoutMs) {
+  const std::string compiler = selected.installPath + "scompile.exe";
+  env.log.AddLogLine("* Script to compile ");
+  env.log.AddLogLine(" - JCompil = " + compiler);
+  if (!ProgramExists(env.files, compiler)) {
+    env.log.AddLogLine("! Error, file not found");
+    return false;
+  }
+  env.log.AddLogLine(" - File = " + path);
+  const std::unique_ptr<platform::Process> process = env.processes.Start(
+      compiler, "\"" + path + "\"", std::string(text::FolderPart(path)), true);
+  env.log.AddLogLine(" Id scompile.exe = " + text::Dec(process ? process->Id() : 0));
+  if (!process) return false;
+  // A compiler that does not end in time is left running.
+  if (process->Wait(timeoutMs) != platform::WaitResult::Ended) return false;
+  const std::uint32_t code = process->ExitCode();
+  if (code == 0) return true;
+  env.log.AddLogLine(" ExitCode = " + text::Dec(code));
+  return false;
+}
+
+bool CompileScripts(const CompileRequest& request, JawsEnvironment& env, std::uint32_t timeoutMs) {
+  env.log.AddLogLine("* Search file to compile");
+  std::vector<CompileRow> work;
+  for (const CompileRow& row : request.rows) {
+    if (row.group != request.selectedGroup) continue;
+    if (row.compile && !request.removing) {
+      work.push_back(row);
+    } else if (row.associateDefaultJss) {
+      work.push_back(row);
+      work.back().name = "Default.Jss";
+    }
+  }
+  if (work.empty()) return true;
+  env.log.AddProgressLine("");
+  env.log.AddProgressLine("* Compilation de fichier JSS");
+  std::stable_sort(work.begin(), work.end(), [](const CompileRow& a, const CompileRow& b) {
+    return a.compileOrder < b.compileOrder;
+  });
+  bool ok = true;
+  for (const CompileRow& row : work) {
+    env.log.AddProgressLine("- Script " + row.name);
+    if (!row.checked || row.compileRefused || row.associationRefused) {
+      env.log.AddProgressLine(" Désélectionnée par l'utilisateur");
+      continue;
+    }
+    const std::string path =
+        core::ResolveFolderMacros(row.destination, request.bases, request.selected.destinationFolder) +
+        row.name;
+    if (env.files.Query(path).kind != platform::PathKind::File) {
+      env.log.AddProgressLine("! Le fichier est inaccéssible");
+      ok = false;
+      continue;
+    }
+    if (CompileScript(path, request.selected, env, timeoutMs)) {
+      env.log.AddProgressLine(" Compilation effectuée avec succés !");
+    } else {
+      env.log.AddProgressLine("! La compilation a échouée");
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace velu::jaws

@@ -1,0 +1,83 @@
+#include "jaws/restart.h"
+
+#include <string>
+
+#include "core/text.h"
+#include "platform/platform.h"
+
+namespace velu::jaws {
+
+using platform::MessageAnswer;
+using platform::MessageButtons;
+
+bool FinishWithJaws(const JawsInstallation& selected, bool restartChecked, JawsEnvironment& env,
+                    std::uint32_t killTimeoutMs) {
+  if (!restartChecked) return true;
+  env.log.AddProgressLine("");
+  if (!selected.running) {
+    env.log.AddProgressLine("Les modifications seront actives aus prochain lancement de JAWS " +
+                            selected.versionKey);
+    return true;
+  }
+  if (selected.majorVersion >= 7) {
+    const MessageAnswer answer = env.ui.ShowMessage(
+        "Info",
+        "L'auteur conseille de recharger Jaws pour que les modifications soient prises en "
+        "compte.\nVoulez-vous redémarer Jaws " + selected.versionKey + " ?",
+        MessageButtons::YesNo);
+    if (answer == MessageAnswer::Yes) return RestartJaws(selected, env, killTimeoutMs);
+    env.log.AddProgressLine(" Rechargement annulé par l'utilisateur !");
+    return true;
+  }
+  env.ui.ShowMessage("Info", "Les modifications seront prises en compte au prochain lancement de JAWS !",
+                     MessageButtons::Ok);
+  return true;
+}
+
+namespace {
+
+// Ends the running JAWS; whatever happens, the restart goes on.
+void RunKill(const std::string& kill, JawsEnvironment& env, std::uint32_t timeoutMs) {
+  std::unique_ptr<platform::Process> process =
+      env.processes.Start(kill, "", std::string(text::FolderPart(kill)), false);
+  env.log.AddLogLine(" IdKill = " + text::Dec(process ? process->Id() : 0));
+  if (!process) return;
+  if (process->Wait(timeoutMs) == platform::WaitResult::Ended) {
+    env.log.AddLogLine(" JAWS is killed : " + text::Dec(process->ExitCode()));
+  } else {
+    env.log.AddLogLine("! Error, Jaws may be not killed : " + text::Dec(process->ExitCode()));
+  }
+}
+
+bool Restart(const JawsInstallation& selected, JawsEnvironment& env, std::uint32_t killTimeoutMs) {
+  const std::string kill = selected.runtimePath + "JfwKill.Exe";
+  const std::string run = selected.installPath + "Jfw.Exe";
+  env.log.AddLogLine("JawsKill = " + kill);
+  env.log.AddLogLine("JawsRun = " + run);
+  env.log.AddProgressLine("* ReStart Jaws ");
+  if (!ProgramExists(env.files, kill, 1) || !ProgramExists(env.files, run, 1)) {
+    env.log.AddLogLine(" Error, no found exe ");
+    return false;
+  }
+  RunKill(kill, env, killTimeoutMs);
+  const std::unique_ptr<platform::Process> started =
+      env.processes.Start(run, "", std::string(text::FolderPart(run)), false);
+  if (!started) {
+    env.log.AddLogLine("! Error, Jaws mau be not launched");
+    return false;
+  }
+  env.log.AddLogLine(" Launch Jaws !");
+  return true;
+}
+
+}  // namespace
+
+bool RestartJaws(const JawsInstallation& selected, JawsEnvironment& env, std::uint32_t killTimeoutMs) {
+  env.log.AddProgressLine("* Relancement de JAWS");
+  env.log.AddLogLine("* ReStart JAWS");
+  const bool ok = Restart(selected, env, killTimeoutMs);
+  env.log.AddProgressLine(ok ? " Relance de JAWS effectuée !" : " Erreur durant la relance de JAWS !");
+  return ok;
+}
+
+}  // namespace velu::jaws

@@ -8,6 +8,13 @@ if(VELU_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(VELU_FUZZ)
+  # Coverage and sanitizers in the libraries a fuzz target links, not only in its own file:
+  # otherwise the fuzzer is blind inside the code it is meant to explore.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(WIN32)
   # Only Windows' own DLLs at run time: the C++ runtime, libgcc and winpthread go in statically.
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)

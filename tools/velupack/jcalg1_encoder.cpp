@@ -28,7 +28,7 @@ constexpr std::size_t kSegment = 1024;      // literal width is chosen per segme
 constexpr std::size_t kChunk = 16384;       // positions per shortest-path parse
 constexpr std::uint32_t kNiceLength = 160;  // a match this long is taken without parsing
 constexpr int kChainDepth = 40;
-constexpr unsigned kHashBits = 17;
+constexpr unsigned kMaxHashBits = 17;
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 constexpr std::uint32_t kInfinite = 0xFFFFFFFFu;
 
@@ -126,8 +126,10 @@ class Encoder {
     while (ring <= std::min(window_, size_)) ring <<= 1;
     chain_.assign(ring, kNone);
     ringMask_ = ring - 1;
-    head3_.assign(std::size_t{1} << kHashBits, kNone);
-    head2_.assign(65536, kNone);
+    // Tables sized to the input, so that small inputs are cheap to set up.
+    hashBits_ = std::clamp<unsigned>(static_cast<unsigned>(std::bit_width(size_)), 8, kMaxHashBits);
+    head3_.assign(std::size_t{1} << hashBits_, kNone);
+    head2_.assign(std::size_t{1} << std::min(hashBits_, 16u), kNone);
     ChooseLiteralModes();
   }
 
@@ -135,7 +137,7 @@ class Encoder {
     BitWriter bits(out);
     emittedMode_ = modes_[0];
     PutLiteralMode(bits, emittedMode_);
-    nodes_.resize(kChunk + 1);
+    nodes_.resize(std::min(kChunk, size_) + 1);
     std::vector<Node> path;
     std::size_t pos = 0;
     while (pos < size_) {
@@ -207,7 +209,10 @@ class Encoder {
   unsigned BaseAt(std::size_t p) const { return IndexBase(std::min(window_, p)); }
 
   std::uint32_t Hash3(std::size_t p) const {
-    return (Load32(data_ + p) & 0xFFFFFFu) * 2654435761u >> (32 - kHashBits);
+    return (Load32(data_ + p) & 0xFFFFFFu) * 2654435761u >> (32 - hashBits_);
+  }
+  std::uint32_t Hash2(std::size_t p) const {
+    return (data_[p] | (data_[p + 1] << 8)) & static_cast<std::uint32_t>(head2_.size() - 1);
   }
 
   // Records position p in the match tables (positions are inserted once, in order).
@@ -217,7 +222,7 @@ class Encoder {
       chain_[p & ringMask_] = head3_[h];
       head3_[h] = static_cast<std::uint32_t>(p);
     }
-    if (p + 2 <= size_) head2_[data_[p] | (data_[p + 1] << 8)] = static_cast<std::uint32_t>(p);
+    if (p + 2 <= size_) head2_[Hash2(p)] = static_cast<std::uint32_t>(p);
   }
 
   // Matches at p, by growing length and distance: for each length the nearest source.
@@ -227,10 +232,13 @@ class Encoder {
     if (limit < 2) return;
     const std::size_t maxDist = std::min(window_, p);
     std::size_t best = 1;
-    const std::uint32_t c2 = head2_[data_[p] | (data_[p + 1] << 8)];
+    const std::uint32_t c2 = head2_[Hash2(p)];
     if (c2 != kNone && p - c2 <= std::min<std::size_t>(maxDist, 0x27E)) {
-      best = MatchLength(data_ + p, data_ + c2, limit);
-      matches_.push_back({static_cast<std::uint32_t>(p - c2), static_cast<std::uint32_t>(best)});
+      const std::size_t len = MatchLength(data_ + p, data_ + c2, limit);
+      if (len >= 2) {
+        best = len;
+        matches_.push_back({static_cast<std::uint32_t>(p - c2), static_cast<std::uint32_t>(len)});
+      }
     }
     if (p + 4 > size_ || limit < 3 || best >= kNiceLength) return;
     std::uint32_t cand = head3_[Hash3(p)];
@@ -395,6 +403,7 @@ class Encoder {
   std::size_t window_;
   std::vector<std::uint32_t> chain_;
   std::size_t ringMask_ = 0;
+  unsigned hashBits_ = kMaxHashBits;
   std::vector<std::uint32_t> head3_;
   std::vector<std::uint32_t> head2_;
   std::vector<LiteralMode> modes_;

@@ -1,22 +1,32 @@
-// Start-up of the installer: one instance only, the package read from our own executable, and an
-// orderly end on every path.
+// Start-up of the installer: one instance only, the log header, the JAWS installations, the
+// package read from our own executable, the first page; then the event loop, and an orderly end
+// on every path.
 #include "app/main.h"
 
 #include <string>
 
-#include "core/log.h"
-#include "package/package.h"
-
-#if __has_include("package/package_reader.h")
+#include "app/event_loop.h"
+#include "app/startup_sound.h"
+#include "core/dates.h"
+#include "core/fatal.h"
+#include "core/macros.h"
+#include "core/text.h"
+#include "jaws/installation.h"
+#include "jaws/processes.h"
 #include "package/package_reader.h"
-#define VELU_HAS_PACKAGE_READER 1
-#endif
+#include "wizard/installer.h"
+#include "wizard/wizard_pages.h"
 
 namespace velu::app {
 namespace {
 
-constexpr const char* kInstanceName = "VeLu";
+using platform::Control;
+using platform::MessageButtons;
 
+constexpr const char* kInstanceName = "VeLu";
+constexpr int kShortcutsFatalCode = 4;
+
+// Releases the platform's facilities; every way the program ends goes through here.
 void Shutdown(platform::Platform& platform) {
   platform.sound.Shutdown();
   platform.ui.Shutdown();
@@ -31,15 +41,115 @@ void WakeOtherInstance(platform::Instance& instance) {
   instance.ShowTopLevelWindow(window, platform::WindowShow::Restore);
 }
 
-bool ReadPackage(platform::Platform& platform, package::Package& pack, const std::string& exe) {
-#ifdef VELU_HAS_PACKAGE_READER
-  core::Log log(platform.ui);
-  return package::ScanPackage(pack, platform.files, platform.ui, log, exe) ==
-         package::ScanResult::Ok;
-#else
-  pack.executablePath = exe;
+// Holds the single-instance mutex until the end of the run.
+class MutexHold {
+ public:
+  explicit MutexHold(platform::Instance& instance) : instance_(instance) {}
+  MutexHold(const MutexHold&) = delete;
+  MutexHold& operator=(const MutexHold&) = delete;
+  ~MutexHold() { instance_.ReleaseMutex(); }
+
+ private:
+  platform::Instance& instance_;
+};
+
+void LogHeader(wizard::Installer& installer) {
+  core::Log& log = installer.log;
+  log.AddLogLine("VeLu 1.0.1002.2501");
+  log.AddLogLine("Programme conçu par l'équipe VeLu");
+  log.AddLogLine("");
+  log.AddLogLine("Main Exe in Use : " + installer.executablePath);
+}
+
+void ReadWindowsLanguage(wizard::Installer& installer) {
+  std::string language = text::LowerUtf8(jaws::ReadRegistryString(
+      installer.sys.registry, platform::RegistryRoot::CurrentUser, "Control Panel\\International",
+      "sLanguage"));
+  if (language.empty()) language = "fra";
+  installer.windowsLanguage = language;
+  installer.log.AddLogLine("Lang of Windows = " + language);
+  installer.log.AddLogLine("");
+}
+
+// False when the program must end (the user has been told).
+bool ReadPackage(wizard::Installer& installer) {
+  platform::Platform& sys = installer.sys;
+  switch (package::ScanPackage(installer.package, sys.files, sys.ui, installer.log,
+                               installer.executablePath)) {
+    case package::ScanResult::Ok:
+      return true;
+    case package::ScanResult::OutOfMemory:
+      sys.ui.ShowMessage("Erreur", "Espace mémoire insuffisant !", MessageButtons::Ok);
+      return false;
+    case package::ScanResult::Invalid:
+      break;
+  }
+  sys.ui.ShowMessage("Erreur", "Les données du fichier d'installation sont érronées !",
+                     MessageButtons::Ok);
   return false;
-#endif
+}
+
+void LogInstallations(wizard::Installer& installer) {
+  core::Log& log = installer.log;
+  log.AddLogLine("* Enumerate Jaws Version installed : ");
+  for (const jaws::JawsInstallation& entry : installer.installations) {
+    if (entry.kind != jaws::InstallationKind::UserSettings) continue;
+    log.AddLogLine(entry.name + " with lang=" + entry.languages);
+    log.AddLogLine(" Script Base Path = " + entry.scriptBasePath);
+    log.AddLogLine(" Install Path = " + entry.installPath);
+    log.AddLogLine(" RunTime Path = " + entry.runtimePath);
+    log.AddLogLine("");
+  }
+}
+
+// Everything between the single-instance check and the end; returns when the program must end.
+void Run(wizard::Installer& installer) {
+  platform::Platform& sys = installer.sys;
+  if (jaws::FindProcess(sys.processes, "JScript.exe") != 0) {
+    sys.ui.ShowMessage("Info VeLu", "Veuillez fermer le gestionnaire de script !", MessageButtons::Ok);
+    return;
+  }
+  installer.executablePath = sys.shell.ExecutablePath();
+
+  if (const std::optional<int> fatal = sys.ui.BuildMainWindow()) {
+    core::ShowFatalError(sys.ui, *fatal);
+    return;
+  }
+  sys.ui.SetWordWrap(Control::ViewerText, true);
+
+  LogHeader(installer);
+  ReadWindowsLanguage(installer);
+  installer.bases = core::ComputeFolderBases(sys.shell);
+
+  jaws::DiscoverInstallations(installer.installations, sys.registry, sys.files, sys.shell);
+  installer.installations.push_back(jaws::ChosenFolderEntry());
+
+  if (!ReadPackage(installer)) return;
+  installer.log.AddLogLine("* Created on " + installer.package.info.creationLabel + " the " +
+                           core::FormatDate("%dd/%mm/%yyyy", installer.package.info.creationDate));
+  installer.runningJawsVersion = jaws::DetectRunningJaws(installer.installations, sys.processes);
+  LogInstallations(installer);
+
+  if (!sys.ui.BuildShortcutsAndMenu()) {
+    core::ShowFatalError(sys.ui, kShortcutsFatalCode);
+    return;
+  }
+  wizard::FillVersionCombo(installer);
+  wizard::FillActionCombo(installer);
+  sys.ui.SetText(Control::FolderField, core::WithTrailingSeparator(sys.shell.CurrentFolder()));
+
+  PlayStartupSound(installer);
+
+  sys.ui.SetTitle("VeLu pour " + installer.package.info.applicationName);
+  sys.ui.ShowMainWindow();
+  wizard::EnterWelcomePage(installer);
+  installer.focus.focusCountdown = kFirstFocusTicks;
+
+  // The automatic new-version check belongs here (packages with CheckVersionAtStart); whatever
+  // it does, the wizard then enters its loop.
+  installer.quitRequested = false;
+
+  RunEventLoop(installer);
 }
 
 }  // namespace
@@ -56,13 +166,11 @@ int Main(platform::Platform& platform) {
     case platform::MutexResult::Created:
       break;
   }
-  package::Package pack;
-  const std::string exe = platform.shell.ExecutablePath();
-  if (!ReadPackage(platform, pack, exe)) {
-    platform.ui.ShowMessage("Erreur", "Les données du fichier d'installation sont érronées !",
-                            platform::MessageButtons::Ok);
+  {
+    const MutexHold hold(platform.instance);
+    wizard::Installer installer(platform);
+    Run(installer);
   }
-  platform.instance.ReleaseMutex();
   Shutdown(platform);
   return 0;
 }

@@ -1,0 +1,202 @@
+#include "merge/merge_file.h"
+
+#include <cstring>
+#include <utility>
+
+#include "core/text.h"
+#include "merge/mask_scan.h"
+
+namespace velu::merge {
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+struct Directive {
+  std::string_view keyword;
+  std::int32_t kind;
+  std::int32_t atStart;
+  bool named;  // name and code, or one argument as code
+};
+
+constexpr Directive kDirectives[] = {
+    {"merge_addendfunction", TargetFunction, 0, true},
+    {"merge_addendscript", TargetScript, 0, true},
+    {"merge_replacescript", ReplaceScript, 0, true},
+    {"merge_replacefunction", ReplaceFunction, 0, true},
+    {"merge_addbegininclude", TargetInclude, 1, false},
+    {"merge_addendinclude", TargetInclude, 0, false},
+};
+
+// Handles one line of a merge file.
+void ParseLine(std::string_view line, MergeFile& out) {
+  const std::string_view trimmed = text::Trim(line);
+  if (trimmed.empty() || trimmed[0] != ';') return;
+  const std::string_view rest = text::Trim(trimmed.substr(1));
+  const std::size_t space = rest.find(' ');
+  const std::string keyword = text::LowerCp1252(rest.substr(0, space));
+  const std::string_view argument =
+      space == npos ? std::string_view{} : text::Trim(rest.substr(space));
+  if (keyword == "merge_tag") {
+    out.tag = std::string(argument);
+    return;
+  }
+  for (const auto& d : kDirectives) {
+    if (keyword != d.keyword) continue;
+    MergeEntry e;
+    e.kind = d.kind;
+    e.atStart = d.atStart;
+    if (d.named) {
+      const std::size_t nameEnd = argument.find(' ');
+      e.name = std::string(argument.substr(0, nameEnd));
+      if (nameEnd != npos) e.text = std::string(text::Trim(argument.substr(nameEnd)));
+      if (e.name.empty() || e.text.empty()) return;
+    } else {
+      e.text = std::string(argument);
+      if (e.text.empty()) return;
+    }
+    out.entries.push_back(std::move(e));
+    return;
+  }
+}
+
+bool EqualsLowered(std::string_view s, std::string_view lowered) {
+  if (s.size() != lowered.size()) return false;
+  for (std::size_t k = 0; k < s.size(); ++k)
+    if (static_cast<char>(text::LowerCp1252(static_cast<unsigned char>(s[k]))) != lowered[k])
+      return false;
+  return true;
+}
+
+// Line feeds only: CR LF and a lone CR both end a line; then a final line feed if missing.
+void NormaliseLineEnds(std::string& s) {
+  if (s.find('\r') != npos) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t from = 0;
+    while (true) {
+      const std::size_t cr = s.find('\r', from);
+      if (cr == npos) break;
+      out.append(s, from, cr - from);
+      out += '\n';
+      from = cr + 1;
+      if (from < s.size() && s[from] == '\n') ++from;
+    }
+    out.append(s, from, npos);
+    s = std::move(out);
+  }
+  if (s.empty() || s.back() != '\n') s += '\n';
+}
+
+// Byte ranges [begin, end) to cut, in increasing order, merged where they overlap.
+class Cuts {
+ public:
+  void Add(std::size_t begin, std::size_t end) {
+    // A range never starts before the line of the previous one; drop what it swallows.
+    while (!ranges_.empty() && ranges_.back().first >= begin) ranges_.pop_back();
+    if (!ranges_.empty() && ranges_.back().second >= begin) {
+      ranges_.back().second = std::max(ranges_.back().second, end);
+    } else {
+      ranges_.emplace_back(begin, end);
+    }
+  }
+  std::string Apply(const std::string& s) const {
+    if (ranges_.empty()) return s;
+    std::string out;
+    out.reserve(s.size());
+    std::size_t from = 0;
+    for (const auto& [begin, end] : ranges_) {
+      out.append(s, from, begin - from);
+      from = end;
+    }
+    out.append(s, from, npos);
+    return out;
+  }
+  bool Empty() const { return ranges_.empty(); }
+
+ private:
+  std::vector<std::pair<std::size_t, std::size_t>> ranges_;
+};
+
+}  // namespace
+
+std::string DefaultTag(std::string_view path) {
+  return text::Utf8ToCp1252Lossy(text::ReplaceAllNoCase(path, ".velumerge.jss", ""));
+}
+
+MergeFile ParseMergeFile(std::string_view content, std::string_view path) {
+  MergeFile out;
+  out.tag = DefaultTag(path);
+  if (content.empty()) return out;
+  std::size_t from = 0;
+  while (from < content.size()) {
+    std::size_t end = from;
+    while (end < content.size() && content[end] != '\r' && content[end] != '\n' &&
+           content[end] != '\0')
+      ++end;
+    ParseLine(content.substr(from, end - from), out);
+    if (end < content.size() && content[end] == '\r' && end + 1 < content.size() &&
+        content[end + 1] == '\n')
+      ++end;
+    from = end + 1;
+  }
+  MergeEntry include;
+  include.kind = TargetInclude;
+  include.atStart = 1;
+  include.text = "Include \"" + text::Utf8ToCp1252Lossy(text::FileNamePart(path)) + "\"";
+  out.entries.push_back(std::move(include));
+  return out;
+}
+
+void RemoveTaggedText(MergeText& mergeText, std::string_view tag) {
+  std::string& t = mergeText.text;
+  NormaliseLineEnds(t);
+  const std::string lineTag = text::LowerCp1252("velu-" + std::string(tag));
+  const std::string markerTag = text::LowerCp1252("velucomment-" + std::string(tag));
+  Cuts cuts;
+  detail::MaskScan(t, mergeText.masked,
+                   [&](std::size_t lineStart, std::size_t semicolon, std::size_t lineFeed) {
+                     const std::string_view line(t.data(), lineFeed);
+                     std::size_t from = semicolon + 1;
+                     while (true) {
+                       const std::size_t open = line.find('[', from);
+                       if (open == npos) return;
+                       const std::size_t close = line.find(']', open);
+                       if (close == npos) return;
+                       const std::string_view inner =
+                           text::Trim(line.substr(open + 1, close - open - 1));
+                       if (EqualsLowered(inner, lineTag)) {
+                         cuts.Add(lineStart, lineFeed + 1);
+                         return;
+                       }
+                       if (EqualsLowered(inner, markerTag)) {
+                         // From the marker's own semicolon: the last one before the "[", or
+                         // the comment's when the marker opened the comment.
+                         const std::size_t own = line.rfind(';', open);
+                         cuts.Add(own != npos && own > semicolon ? own : semicolon, close + 1);
+                       }
+                       from = close;
+                     }
+                   });
+  if (cuts.Empty()) return;
+  t = cuts.Apply(t);
+  mergeText.masked = cuts.Apply(mergeText.masked);
+}
+
+bool IsLoadableText(std::string_view bytes) { return bytes.find('\0') == npos; }
+
+std::string ToSavedText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16 + 16);
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t lf = text.find('\n', from);
+    if (lf == npos) break;
+    out.append(text.substr(from, lf - from));
+    out += "\r\n";
+    from = lf + 1;
+  }
+  out.append(text.substr(from));
+  return out;
+}
+
+}  // namespace velu::merge

@@ -1,0 +1,38 @@
+// Merge files, and the text work of the Default.Jss update: removing a package's earlier
+// insertions, and the load and save rules. Pure: no platform.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "merge/script_reader.h"
+
+namespace velu::merge {
+
+// What a merge file asks for: its entries in file order and its tag (Windows-1252).
+struct MergeFile {
+  std::vector<MergeEntry> entries;
+  std::string tag;
+};
+
+// The tag of a merge file that names none: its path (UTF-8, as used to open it) without every
+// ".velumerge.jss", whatever its case, in Windows-1252.
+std::string DefaultTag(std::string_view path);
+
+// Parses a merge file's bytes. `path` (UTF-8) gives the default tag and the file name of the
+// Include line closing the list. An empty content gives no entry at all.
+MergeFile ParseMergeFile(std::string_view content, std::string_view path);
+
+// Prepares `mergeText.text` (line ends as line feeds, a final line feed) and builds
+// `mergeText.masked`, removing every tag line and block marker of `tag`.
+void RemoveTaggedText(MergeText& mergeText, std::string_view tag);
+
+// Whether loaded bytes can be processed: a NUL byte would end the text for the engine, and
+// everything after it would be lost at the save.
+bool IsLoadableText(std::string_view bytes);
+
+// The bytes to save: every line feed as CR LF.
+std::string ToSavedText(std::string_view text);
+
+}  // namespace velu::merge

@@ -1,0 +1,422 @@
+#include "merge/script_reader.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_set>
+
+#include "core/text.h"
+#include "merge/mask_scan.h"
+
+namespace velu::merge {
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+constexpr std::string_view kReturn = "return";
+constexpr std::string_view kScript = "script";
+constexpr std::string_view kEndScript = "endscript";
+constexpr std::string_view kFunction = "function";
+constexpr std::string_view kEndFunction = "endfunction";
+
+// In a pending line, joined lines keep their line feeds in `masked`; every test treats them
+// as spaces.
+bool IsBlank(char c) { return c == ' ' || c == '\n'; }
+
+// The character before a keyword that lets it count (after only blanks, or after one of these).
+bool IsKeywordLead(char c) { return IsBlank(c) || c == ')' || c == '"'; }
+
+std::string LowerName(std::string_view name) { return text::LowerCp1252(name); }
+
+// Whether `span` holds " " + word, the blank being a space or a line feed inside the span.
+bool ContainsAfterBlank(std::string_view span, std::string_view word) {
+  std::size_t from = 1;
+  while (from < span.size()) {
+    const std::size_t hit = span.find(word, from);
+    if (hit == npos) return false;
+    if (IsBlank(span[hit - 1])) return true;
+    from = hit + 1;
+  }
+  return false;
+}
+
+// Finds the first occurrence of a word in a line that may grow at its end (a pending header
+// joins the next line): the part already searched is never searched again.
+class GrowingFind {
+ public:
+  explicit GrowingFind(std::string_view word) : word_(word) {}
+  void Reset(std::size_t from) {
+    from_ = from;
+    found_ = npos;
+  }
+  void Disarm() { from_ = npos; }
+  std::size_t From() const { return from_; }
+  // First occurrence at or after the start given to Reset, before `end`; npos when none.
+  std::size_t In(std::string_view masked, std::size_t end) {
+    if (found_ != npos) return found_;
+    if (end >= from_ + word_.size()) {
+      const std::size_t hit = masked.substr(0, end).find(word_, from_);
+      if (hit != npos) return found_ = hit;
+      from_ = end - word_.size() + 1;
+    }
+    return npos;
+  }
+
+ private:
+  std::string_view word_;
+  std::size_t from_ = 0;
+  std::size_t found_ = npos;
+};
+
+// One merge pass. Insertions come at offsets of the unchanging masked copy, in increasing order
+// in every real script, so the merged text is built by appending spans of the source between
+// them; an insertion behind the spans already copied (only in malformed text) is inserted where
+// the running total puts it.
+class Pass {
+ public:
+  Pass(MergeText& mt, const std::vector<MergeEntry>& entries)
+      : mt_(mt), entries_(entries), masked_(mt.masked) {
+    source_ = std::move(mt_.text);
+    mt_.text.clear();
+    mt_.text.reserve(source_.size() + source_.size() / 8 + 256);
+    mt_.insertedLength = 0;
+    mt_.conflicts.clear();
+    tagComment_ = TagComment(mt_.tag);
+    marker_ = BlockMarker(mt_.tag);
+    for (const auto& e : entries_) names_.insert(LowerName(e.name));
+  }
+
+  void Run() {
+    const std::string_view m = masked_;
+    std::size_t i = m.find('\n');
+    StartLine(0);
+    while (i != npos) {
+      Line(i);
+      i = m.find('\n', i + 1);
+    }
+    Flush();
+    mt_.text += collectLines(entries_, mt_.tag, "", TargetInclude, 0);
+  }
+
+ private:
+  void insertAt(std::size_t offset, std::string_view s) {
+    if (offset >= copied_) {
+      mt_.text.append(source_, copied_, offset - copied_);
+      copied_ = offset;
+      mt_.text.append(s);
+    } else {
+      mt_.text.insert(offset + mt_.insertedLength, s);
+    }
+    mt_.insertedLength += s.size();
+  }
+
+  void Flush() {
+    mt_.text.append(source_, copied_, npos);
+    copied_ = source_.size();
+  }
+
+  std::string Collect(std::string_view name, std::int32_t target, std::int32_t atStart) {
+    if (names_.find(std::string(name)) == names_.end()) return {};
+    return collectLines(entries_, mt_.tag, name, target, atStart);
+  }
+
+  void StartLine(std::size_t start) {
+    lineStart_ = start;
+    nonBlankFrom_ = start;
+    firstNonBlank_ = npos;
+    returnFind_.Reset(start);
+    scriptFind_.Reset(start);
+    functionFind_.Reset(start);
+    endScriptFind_.Reset(start);
+    endFunctionFind_.Reset(start);
+    for (Parentheses* p : {&scriptParentheses_, &functionParentheses_}) {
+      p->armed = false;
+      p->close.Disarm();
+    }
+    typeWordChecked_ = false;
+  }
+
+  // Offset of the first non-blank character of the pending line before `end`, or `end`.
+  std::size_t FirstNonBlank(std::size_t end) {
+    if (firstNonBlank_ == npos) {
+      std::size_t k = nonBlankFrom_;
+      while (k < end && IsBlank(masked_[k])) ++k;
+      if (k < end) firstNonBlank_ = k;
+      nonBlankFrom_ = k;
+    }
+    return firstNonBlank_ == npos ? end : firstNonBlank_;
+  }
+
+  // Where lines go for an end keyword found at `at`: the line start when only blanks precede
+  // it, the keyword itself after a blank, ")" or a double quote; nullopt otherwise.
+  std::optional<std::size_t> KeywordPlace(std::size_t at, std::size_t end) {
+    if (FirstNonBlank(end) >= at) return lineStart_;
+    if (IsKeywordLead(masked_[at - 1])) return at;
+    return std::nullopt;
+  }
+
+  bool EndsWord(std::size_t after, std::size_t end) const {
+    return after >= end || IsBlank(masked_[after]);
+  }
+
+  // Parentheses of a header keyword at `keyword`: the first "(" at or after it and a ")" at or
+  // after that "(". When both are there, `name` is the text between the keyword and the "(".
+  struct Parentheses {
+    GrowingFind open{"("};
+    GrowingFind close{")"};
+    bool armed = false;
+  };
+  bool HeaderParentheses(Parentheses& p, std::size_t keyword, std::size_t keywordLength,
+                         std::size_t end, std::string& name) {
+    const std::string_view m = masked_;
+    if (!p.armed) {
+      p.armed = true;
+      p.open.Reset(keyword);
+    }
+    const std::size_t open = p.open.In(m, end);
+    if (open == npos) return false;
+    if (p.close.From() == npos) p.close.Reset(open);
+    if (p.close.In(m, end) == npos) return false;
+    std::string raw(m.substr(keyword + keywordLength, open - keyword - keywordLength));
+    std::replace(raw.begin(), raw.end(), '\n', ' ');
+    name = std::string(text::Trim(raw));
+    return true;
+  }
+
+  std::string_view HeaderText(std::size_t end) const {
+    return std::string_view(source_).substr(lineStart_, end - lineStart_);
+  }
+
+  bool TypeWordBefore(std::size_t keyword, std::size_t end) {
+    if (!typeWordChecked_) {
+      typeWordChecked_ = true;
+      const std::size_t first = FirstNonBlank(end);
+      std::size_t last = keyword;
+      while (last > first && IsBlank(masked_[last - 1])) --last;
+      const std::string_view word = std::string_view(masked_).substr(first, last - first);
+      typeWordBefore_ = word == "handle" || word == "int" || word == "object" ||
+                        word == "string" || word == "void";
+    }
+    return typeWordBefore_;
+  }
+
+  void Line(std::size_t i) {
+    const std::string_view m = masked_;
+    bool headerSeen = false;
+    bool markerDue = false;
+
+    // 1. The last top-level Return candidate.
+    if (const std::size_t r = returnFind_.In(m, i); r != npos) {
+      std::optional<std::size_t> candidate;
+      if (FirstNonBlank(i) >= r) {
+        candidate = lineStart_;
+      } else if (IsKeywordLead(m[r - 1])) {
+        candidate = r;
+      }
+      const std::size_t after = r + kReturn.size();
+      const bool counts =
+          after >= i || IsBlank(m[after]) || m[after] == '(' || m[after] == '"';
+      if (candidate && counts) lastReturn_ = *candidate;
+    }
+
+    // Every other keyword holds "script" or "function": nothing more to do without them.
+    const std::size_t s = scriptFind_.In(m, i);
+    const std::size_t f = functionFind_.In(m, i);
+
+    // 2. End of script.
+    if (s != npos) {
+      if (const std::size_t e = endScriptFind_.In(m, i); e != npos) {
+        if (const auto place = KeywordPlace(e, i)) {
+          const std::string lines = Collect(scriptName_, TargetScript, 0);
+          if (!lines.empty()) insertAt(*place, lines);
+          scriptName_.clear();
+          replacing_ = false;
+        }
+      }
+    }
+
+    // 3. Script header.
+    if (s != npos && FirstNonBlank(i) >= s && EndsWord(s + kScript.size(), i)) {
+      std::string name;
+      if (HeaderParentheses(scriptParentheses_, s, kScript.size(), i, name)) {
+        scriptName_ = name;
+        headerSeen = true;
+        lastReturn_ = 0;
+        replacing_ = Replaces(name, ReplaceScript, i);
+        markerDue = replacing_;
+      } else {
+        pendingHeader_ = true;
+      }
+    }
+
+    // 4. End of function.
+    if (f != npos) {
+      if (const std::size_t e = endFunctionFind_.In(m, i); e != npos) {
+        if (auto place = KeywordPlace(e, i)) {
+          const std::string lines = Collect(functionName_, TargetFunction, 0);
+          if (!lines.empty()) {
+            if (lastReturn_ != 0 && !replacing_) {
+              const std::size_t from = std::min(lastReturn_ + kReturn.size(), i);
+              const std::string_view tail = m.substr(from, i - from);
+              if (!ContainsAfterBlank(tail, "endif") && !ContainsAfterBlank(tail, "endwhile"))
+                place = lastReturn_;
+            }
+            insertAt(*place, lines);
+          }
+          functionName_.clear();
+          lastReturn_ = 0;
+          replacing_ = false;
+        }
+      }
+    }
+
+    // 5. Function header, possibly after a return type.
+    if (f != npos && EndsWord(f + kFunction.size(), i) &&
+        (FirstNonBlank(i) >= f || TypeWordBefore(f, i))) {
+      std::string name;
+      if (HeaderParentheses(functionParentheses_, f, kFunction.size(), i, name)) {
+        functionName_ = name;
+        headerSeen = true;
+        lastReturn_ = 0;
+        replacing_ = Replaces(name, ReplaceFunction, i);
+        markerDue = replacing_;
+      } else {
+        pendingHeader_ = true;
+      }
+    }
+
+    // 6. Begin includes before the first header; block markers.
+    if (headerSeen) {
+      pendingHeader_ = false;
+      if (!includesPlaced_) {
+        includesPlaced_ = true;
+        const std::string lines = Collect("", TargetInclude, 1);
+        if (!lines.empty()) insertAt(lastLineIsType_ ? lastLineStart_ : lineStart_, lines);
+      }
+      if (markerDue) insertAt(i, marker_);
+    } else if (replacing_) {
+      insertAt(lineStart_, marker_);
+    }
+
+    // 7. Advance, unless the header goes on on the next line.
+    if (!pendingHeader_) {
+      const std::size_t first = FirstNonBlank(i);
+      if (first < i) {
+        std::size_t last = i;
+        while (last > first && IsBlank(m[last - 1])) --last;
+        const std::string_view word = m.substr(first, last - first);
+        lastLineIsType_ = word == "int" || word == "handle" || word == "object" || word == "void";
+        lastLineStart_ = lineStart_;
+      }
+      StartLine(i + 1);
+    }
+  }
+
+  bool Replaces(const std::string& name, std::int32_t kind, std::size_t end) {
+    if (names_.find(name) == names_.end()) return false;
+    return checkReplace(entries_, name, kind, HeaderText(end), mt_.conflicts);
+  }
+
+  MergeText& mt_;
+  const std::vector<MergeEntry>& entries_;
+  const std::string& masked_;
+  std::string source_;
+  std::size_t copied_ = 0;
+  std::string tagComment_;
+  std::string marker_;
+  std::unordered_set<std::string> names_;
+
+  // Scanner state.
+  std::size_t lineStart_ = 0;
+  bool pendingHeader_ = false;
+  std::string scriptName_;
+  std::string functionName_;
+  bool replacing_ = false;
+  std::size_t lastReturn_ = 0;
+  bool includesPlaced_ = false;
+  bool lastLineIsType_ = false;
+  std::size_t lastLineStart_ = 0;
+
+  // Searches within the pending line, kept while it grows.
+  std::size_t nonBlankFrom_ = 0;
+  std::size_t firstNonBlank_ = npos;
+  GrowingFind returnFind_{kReturn};
+  GrowingFind scriptFind_{kScript};
+  GrowingFind functionFind_{kFunction};
+  GrowingFind endScriptFind_{kEndScript};
+  GrowingFind endFunctionFind_{kEndFunction};
+  Parentheses scriptParentheses_;
+  Parentheses functionParentheses_;
+  bool typeWordChecked_ = false;
+  bool typeWordBefore_ = false;
+};
+
+}  // namespace
+
+std::string TagComment(std::string_view tag) {
+  std::string s = " ; [ VeLu-";
+  s += tag;
+  s += " ]\n";
+  return s;
+}
+
+std::string BlockMarker(std::string_view tag) {
+  std::string s = "; [ VeLuComment-";
+  s += tag;
+  s += " ]";
+  return s;
+}
+
+std::string mask(std::string_view text) {
+  std::string out;
+  detail::MaskScan(text, out, [](std::size_t, std::size_t, std::size_t) {});
+  return out;
+}
+
+std::string collectLines(const std::vector<MergeEntry>& entries, std::string_view tag,
+                         std::string_view name, std::int32_t target, std::int32_t atStart) {
+  const std::string lowered = LowerName(name);
+  std::string out;
+  for (const auto& e : entries) {
+    if ((e.kind & 0xFF) != target || e.atStart != atStart) continue;
+    if (LowerName(e.name) != lowered) continue;
+    out += e.text;
+    out += TagComment(tag);
+  }
+  return out;
+}
+
+bool checkReplace(const std::vector<MergeEntry>& entries, std::string_view blockName,
+                  std::int32_t kind, std::string_view headerText, std::string& conflicts) {
+  const std::string lowered = LowerName(blockName);
+  const bool wanted = std::any_of(entries.begin(), entries.end(), [&](const MergeEntry& e) {
+    return e.kind == kind && LowerName(e.name) == lowered;
+  });
+  if (!wanted) return false;
+  const std::size_t semicolon = headerText.find(';');
+  if (semicolon == npos) return true;
+  constexpr std::string_view kPrefix = "velucomment-";
+  std::size_t from = semicolon;
+  while (true) {
+    const std::size_t open = headerText.find('[', from);
+    if (open == npos) return true;
+    const std::size_t close = headerText.find(']', open);
+    if (close == npos) return true;
+    const std::string inner = LowerName(text::Trim(headerText.substr(open + 1, close - open - 1)));
+    if (text::StartsWith(inner, kPrefix)) {
+      conflicts += kind == ReplaceScript ? "Le script " : "La fonction ";
+      conflicts += '"';
+      conflicts += text::Cp1252ToUtf8(lowered);
+      conflicts += "\" est déja utilisé par ";
+      conflicts += text::Cp1252ToUtf8(std::string_view(inner).substr(kPrefix.size()));
+      conflicts += '\n';
+      return false;
+    }
+    from = close;
+  }
+}
+
+void mergePass(MergeText& mergeText, const std::vector<MergeEntry>& entries) {
+  if (mergeText.masked.size() != mergeText.text.size()) mergeText.masked = mask(mergeText.text);
+  Pass(mergeText, entries).Run();
+}
+
+}  // namespace velu::merge

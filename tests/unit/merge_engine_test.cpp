@@ -1,0 +1,281 @@
+// The script reader and the merge pass, on small scripts that each show one rule.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/text.h"
+
+#include "merge/merge_file.h"
+#include "merge/script_reader.h"
+#include "merge_support.h"
+
+namespace velu::merge {
+namespace {
+
+using mergetest::Merge;
+using mergetest::Normalised;
+using mergetest::Remove;
+using mergetest::RunFiles;
+
+// The Include line of the merge file "pkg.velumerge.jss" under tag T.
+const std::string kInclude = "Include \"pkg.velumerge.jss\" ; [ VeLu-T ]\n";
+const std::string kMarker = "; [ VeLuComment-T ]";
+std::string Tagged(const std::string& code) { return code + " ; [ VeLu-T ]\n"; }
+
+TEST(Mask, BlanksStringsAndCommentsAndKeepsLength) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string masked;
+  };
+  const Case cases[] = {
+      {"string and line comment", "a = \"x;y\" ; c\n", "a = \"   \"    \n"},
+      {"quote inside a line comment", "; \"\nx\n", "   \nx\n"},
+      {"block comment joins its lines", "x /* a\nb */ y\n", "x           y\n"},
+      {"block comment opened inside a line comment",
+       "a ; x /* y\nb\n*/ c\nd\n", "a               c\nd\n"},
+      {"unclosed string ends with its line", "s = \"abc\nd\n", "s = \"   \nd\n"},
+      {"comment opener inside a string", "\"/*\" x\n", "\"  \" x\n"},
+      {"stray closer", "a */ b\n", "a    b\n"},
+      {"lower case and tabs", "Script\tFoo ()\n", "script foo ()\n"},
+      {"Windows-1252 capitals", "\xC9T\x8A\n", "\xE9t\x9A\n"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string m = mask(c.text);
+    EXPECT_EQ(m, c.masked) << c.name;
+    EXPECT_EQ(m.size(), c.text.size()) << c.name;
+  }
+}
+
+struct PassCase {
+  const char* name;
+  std::string script;
+  std::string mergeFile;
+  std::string expected;
+};
+
+void ExpectPasses(const std::vector<PassCase>& cases) {
+  for (const auto& c : cases) {
+    std::string conflicts;
+    EXPECT_EQ(Merge(c.script, c.mergeFile, &conflicts), c.expected) << c.name;
+    EXPECT_EQ(conflicts, "") << c.name;
+  }
+}
+
+TEST(MergePass, ScriptsAndHeaders) {
+  const std::string hello = "Script SayHello ()\n  Say(\"hi\")\nEndScript\n";
+  ExpectPasses({
+      {"add at the end of a script", hello, "; merge_tag T\n; merge_addendscript SayHello Beep()\n",
+       kInclude + "Script SayHello ()\n  Say(\"hi\")\n" + Tagged("Beep()") + "EndScript\n"},
+      {"replace a script", hello, "; merge_tag T\n; merge_replacescript SayHello Beep()\n",
+       kInclude + "Script SayHello ()" + kMarker + "\n" + kMarker + "  Say(\"hi\")\n" +
+           Tagged("Beep()") + "EndScript\n"},
+      {"replace and add in merge-file order, name in another case", hello,
+       "; merge_tag T\n; merge_addendscript sayhello A()\n; MERGE_REPLACESCRIPT SAYHELLO B()\n"
+       "; merge_addendscript SayHello C()\n",
+       kInclude + "Script SayHello ()" + kMarker + "\n" + kMarker + "  Say(\"hi\")\n" +
+           Tagged("A()") + Tagged("B()") + Tagged("C()") + "EndScript\n"},
+      {"header over two lines: marker at the end of the second",
+       "Script SayHello\n()\n  Say(\"hi\")\nEndScript\n",
+       "; merge_tag T\n; merge_replacescript SayHello Beep()\n",
+       kInclude + "Script SayHello\n()" + kMarker + "\n" + kMarker + "  Say(\"hi\")\n" +
+           Tagged("Beep()") + "EndScript\n"},
+      {"header keeps its own comment, marker after it",
+       "Script SayHello () ; says hello\n  Say(\"hi\")\nEndScript\n",
+       "; merge_tag T\n; merge_replacescript SayHello Beep()\n",
+       kInclude + "Script SayHello () ; says hello" + kMarker + "\n" + kMarker +
+           "  Say(\"hi\")\n" + Tagged("Beep()") + "EndScript\n"},
+      {"other bracketed text in the header does not refuse",
+       "Script SayHello () ; [ note ]\nEndScript\n",
+       "; merge_tag T\n; merge_replacescript SayHello Beep()\n",
+       kInclude + "Script SayHello () ; [ note ]" + kMarker + "\n" + Tagged("Beep()") +
+           "EndScript\n"},
+      {"two scripts of the same name both receive the lines",
+       "Script A ()\nEndScript\nScript A ()\nEndScript\n",
+       "; merge_tag T\n; merge_addendscript A X\n",
+       kInclude + "Script A ()\n" + Tagged("X") + "EndScript\nScript A ()\n" + Tagged("X") +
+           "EndScript\n"},
+      {"EndScript alone is no header: no include, no lines", "EndScript\n",
+       "; merge_tag T\n; merge_addendscript A X\n", "EndScript\n"},
+      {"keywords in comments and strings are not seen",
+       "; Script A ()\nx = \"Script A ()\"\n/* Script A ()\n*/\n",
+       "; merge_tag T\n; merge_addendscript A X\n",
+       "; Script A ()\nx = \"Script A ()\"\n/* Script A ()\n*/\n"},
+      {"no space after the keyword: no header", "Script(A)\nEndScript\n",
+       "; merge_tag T\n; merge_addendscript A X\n", "Script(A)\nEndScript\n"},
+      {"a target no block has changes nothing but the include", hello,
+       "; merge_tag T\n; merge_addendscript Other X\n", kInclude + hello},
+  });
+}
+
+TEST(MergePass, FunctionsAndTheFinalReturn) {
+  ExpectPasses({
+      {"type word before Function",
+       "Int Function Foo ()\n  Return 1\nEndFunction\n",
+       "; merge_tag T\n; merge_addendfunction Foo X\n",
+       kInclude + "Int Function Foo ()\n" + Tagged("X") + "  Return 1\nEndFunction\n"},
+      {"other word before Function: no header", "Global Function Foo ()\nEndFunction\n",
+       "; merge_tag T\n; merge_addendfunction Foo X\n", "Global Function Foo ()\nEndFunction\n"},
+      {"return type on the line above takes the include above it",
+       "Void\nFunction Foo ()\nEndFunction\n", "; merge_tag T\n; merge_addendfunction Foo X\n",
+       kInclude + "Void\nFunction Foo ()\n" + Tagged("X") + "EndFunction\n"},
+      {"String on the line above is not a return type for the include",
+       "String\nFunction Foo ()\nEndFunction\n", "; merge_tag T\n",
+       "String\n" + kInclude + "Function Foo ()\nEndFunction\n"},
+      {"code before the final Return: lines at the keyword",
+       "Function Foo ()\n  Say(\"x\") Return 2\nEndFunction\n",
+       "; merge_tag T\n; merge_addendfunction Foo X\n",
+       kInclude + "Function Foo ()\n  Say(\"x\") " + Tagged("X") + "Return 2\nEndFunction\n"},
+      {"EndIf after the last Return: lines before EndFunction",
+       "Function Foo ()\n  If a Then\n    Return 1\n  EndIf\nEndFunction\n",
+       "; merge_tag T\n; merge_addendfunction Foo X\n",
+       kInclude + "Function Foo ()\n  If a Then\n    Return 1\n  EndIf\n" + Tagged("X") +
+           "EndFunction\n"},
+      {"EndWhile after the last Return: lines before EndFunction",
+       "Function Foo ()\n  While a\n    Return\n  EndWhile\nEndFunction\n",
+       "; merge_tag T\n; merge_addendfunction Foo X\n",
+       kInclude + "Function Foo ()\n  While a\n    Return\n  EndWhile\n" + Tagged("X") +
+           "EndFunction\n"},
+      {"a word that begins with return is no Return",
+       "Function Foo ()\n  ReturnValue()\nEndFunction\n",
+       "; merge_tag T\n; merge_addendfunction Foo X\n",
+       kInclude + "Function Foo ()\n  ReturnValue()\n" + Tagged("X") + "EndFunction\n"},
+      {"two add-at-end lines in merge-file order",
+       "Function Foo ()\nEndFunction\n",
+       "; merge_tag T\n; merge_addendfunction Foo A\n; merge_addendfunction Foo B\n",
+       kInclude + "Function Foo ()\n" + Tagged("A") + Tagged("B") + "EndFunction\n"},
+      {"replaced function: no final-Return rule",
+       "Function Foo ()\n  Return 1\nEndFunction\n",
+       "; merge_tag T\n; merge_replacefunction Foo Return 2\n",
+       kInclude + "Function Foo ()" + kMarker + "\n" + kMarker + "  Return 1\n" +
+           Tagged("Return 2") + "EndFunction\n"},
+      {"header whose parameters go on on the next line",
+       "Int Function Foo (Int a,\n  Int b)\n  Return a\nEndFunction\n",
+       "; merge_tag T\n; merge_replacefunction Foo Return b\n",
+       kInclude + "Int Function Foo (Int a,\n  Int b)" + kMarker + "\n" + kMarker +
+           "  Return a\n" + Tagged("Return b") + "EndFunction\n"},
+      {"a Return of a script does not leak into the next function",
+       "Script A ()\n  Return\nEndScript\nFunction Foo ()\nEndFunction\n",
+       "; merge_tag T\n; merge_addendfunction Foo X\n",
+       kInclude + "Script A ()\n  Return\nEndScript\nFunction Foo ()\n" + Tagged("X") +
+           "EndFunction\n"},
+  });
+}
+
+TEST(MergePass, Includes) {
+  const std::string script = "; header comment\nScript A ()\nEndScript\n";
+  ExpectPasses({
+      {"begin includes before the first header, merge file's own last",
+       script, "; merge_tag T\n; merge_addbegininclude Include \"x.jsh\"\n",
+       "; header comment\n" + Tagged("Include \"x.jsh\"") + kInclude +
+           "Script A ()\nEndScript\n"},
+      {"end includes at the end of the file", script,
+       "; merge_tag T\n; merge_addendinclude Include \"y.jsh\"\n",
+       "; header comment\n" + kInclude + "Script A ()\nEndScript\n" +
+           Tagged("Include \"y.jsh\"")},
+      {"a merge file without directives still includes itself", script, "; merge_tag T\n",
+       "; header comment\n" + kInclude + "Script A ()\nEndScript\n"},
+      {"an empty merge file gives nothing at all", script, "", script},
+      {"no header, no begin include", "; only a comment\n", "; merge_tag T\n",
+       "; only a comment\n"},
+  });
+}
+
+TEST(MergePass, ConflictWithAnotherPackageIsReportedAndLeavesTheBlock) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string mergeFile;
+    std::string conflicts;
+  };
+  const Case cases[] = {
+      {"script", "Script SayHello (); [ VeLuComment-Other Pack ]\nEndScript\n",
+       "; merge_tag T\n; merge_replacescript SayHello Beep()\n",
+       "Le script \"sayhello\" est déja utilisé par other pack\n"},
+      {"function, marker found after other brackets",
+       "Function Foo () ; [ a ] [ VELUCOMMENT-X ]\nEndFunction\n",
+       "; merge_tag T\n; merge_replacefunction foo Beep()\n",
+       "La fonction \"foo\" est déja utilisé par x\n"},
+  };
+  for (const auto& c : cases) {
+    std::string conflicts;
+    const std::string merged = Merge(c.script, c.mergeFile, &conflicts);
+    EXPECT_EQ(conflicts, c.conflicts) << c.name;
+    // The block is left untouched (its replacement lines still go before its end).
+    EXPECT_EQ(merged, kInclude + c.script.substr(0, c.script.find('\n') + 1) + Tagged("Beep()") +
+                          c.script.substr(c.script.find('\n') + 1))
+        << c.name;
+  }
+}
+
+TEST(MergePass, EmptyEntryListLeavesTheTextUnchanged) {
+  MergeText mt;
+  mt.text = "Script A ()\nEndScript\n";
+  mt.masked = mask(mt.text);
+  mt.tag = "T";
+  mergePass(mt, {});
+  EXPECT_EQ(mt.text, "Script A ()\nEndScript\n");
+  EXPECT_EQ(mt.conflicts, "");
+}
+
+TEST(MergePass, TwoMergeFilesInOneRun) {
+  const std::string script = "Script A ()\nEndScript\n";
+  const std::vector<mergetest::MergeSource> files = {
+      {"one.velumerge.jss", "; merge_tag A\n; merge_addendscript A One()\n"},
+      {"two.velumerge.jss",
+       "; merge_tag B\n; merge_addendscript A Two()\n; merge_addendinclude Include \"e.jsh\"\n"},
+  };
+  const std::string merged = RunFiles(script, files, false);
+  EXPECT_EQ(merged,
+            "Include \"one.velumerge.jss\" ; [ VeLu-A ]\n"
+            "Include \"two.velumerge.jss\" ; [ VeLu-B ]\n"
+            "Script A ()\n"
+            "One() ; [ VeLu-A ]\n"
+            "Two() ; [ VeLu-B ]\n"
+            "EndScript\n"
+            "Include \"e.jsh\" ; [ VeLu-B ]\n");
+  EXPECT_EQ(RunFiles(merged, files, false), merged) << "re-installation";
+  EXPECT_EQ(RunFiles(merged, files, true), script) << "removal";
+}
+
+// Re-installing gives the file of one installation; removal gives back the original.
+TEST(MergePass, ReinstallIsStableAndRemovalRestores) {
+  const std::string script =
+      "; comment\r\n"
+      "Int\r\n"
+      "Function Foo (Int a)\r\n"
+      "  If a Then\r\n"
+      "    Return 1\r\n"
+      "  EndIf\r\n"
+      "  Return 0\r\n"
+      "EndFunction\r\n"
+      "Script Bar () ; keep me;\r\n"
+      "  Say(\"x; [ y ]\")\r\n"
+      "\r\n"
+      "EndScript\r\n"
+      "Script Baz ()\r\n"
+      "EndScript";
+  const std::string mergeFile =
+      "; merge_tag T\r\n"
+      "; merge_addendfunction Foo Say(\"foo\")\r\n"
+      "; merge_replacescript Bar Say(\"bar\")\r\n"
+      "; merge_addendscript Baz Say(\"baz\")\r\n"
+      "; merge_addbegininclude Include \"b.jsh\"\r\n"
+      "; merge_addendinclude Include \"e.jsh\"\r\n";
+  const std::string once = Merge(script, mergeFile);
+  EXPECT_EQ(once,
+            "; comment\n" + Tagged("Include \"b.jsh\"") + kInclude +
+                "Int\nFunction Foo (Int a)\n  If a Then\n    Return 1\n  EndIf\n" +
+                Tagged("Say(\"foo\")") + "  Return 0\nEndFunction\n" +
+                "Script Bar () ; keep me;" + kMarker + "\n" + kMarker +
+                "  Say(\"x; [ y ]\")\n" + kMarker + "\n" + Tagged("Say(\"bar\")") +
+                "EndScript\nScript Baz ()\n" + Tagged("Say(\"baz\")") + "EndScript\n" +
+                Tagged("Include \"e.jsh\""));
+  EXPECT_EQ(Merge(once, mergeFile), once);
+  EXPECT_EQ(Remove(once, mergeFile), Normalised(script));
+  EXPECT_EQ(Normalised(script), text::ReplaceAll(script, "\r\n", "\n") + "\n");
+}
+
+}  // namespace
+}  // namespace velu::merge

@@ -1,0 +1,52 @@
+// Helpers shared by the merge engine tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "merge/merge_file.h"
+#include "merge/script_reader.h"
+
+namespace velu::merge::mergetest {
+
+// One merge file of a run: its path (for the default tag and the Include line) and its text.
+struct MergeSource {
+  std::string path;
+  std::string content;
+};
+
+// What UpdateDefaultJss does to the text for these merge files, in order: clean, then merge
+// unless removeOnly. Conflicts, if any, are collected into `conflicts`.
+inline std::string RunFiles(std::string text, const std::vector<MergeSource>& files, bool removeOnly,
+                       std::string* conflicts = nullptr) {
+  MergeText mt;
+  mt.text = std::move(text);
+  for (const auto& f : files) {
+    const MergeFile mf = ParseMergeFile(f.content, f.path);
+    RemoveTaggedText(mt, mf.tag);
+    if (removeOnly) continue;
+    mt.tag = mf.tag;
+    mergePass(mt, mf.entries);
+    if (conflicts) *conflicts += mt.conflicts;
+  }
+  return mt.text;
+}
+
+inline std::string Merge(std::string text, const std::string& mergeFile,
+                         std::string* conflicts = nullptr) {
+  return RunFiles(std::move(text), {{"pkg.velumerge.jss", mergeFile}}, false, conflicts);
+}
+
+inline std::string Remove(std::string text, const std::string& mergeFile) {
+  return RunFiles(std::move(text), {{"pkg.velumerge.jss", mergeFile}}, true);
+}
+
+// The text as the save would normalise it, without any merge: line feeds only, final one.
+inline std::string Normalised(std::string text) {
+  MergeText mt;
+  mt.text = std::move(text);
+  RemoveTaggedText(mt, "no such tag");
+  return mt.text;
+}
+
+}  // namespace velu::merge::mergetest

@@ -36,8 +36,9 @@ class E2EFailure(AssertionError):
     pass
 
 
-def wait_for(predicate, timeout, what):
-    """Polls predicate until it returns a true value, which is returned; fails after timeout."""
+def wait_for(predicate, timeout, what, context=None):
+    """Polls predicate until it returns a true value, which is returned; fails after timeout,
+    saying what was awaited, the last value seen and what context() tells."""
     deadline = time.monotonic() + timeout
     last = None
     while True:
@@ -51,7 +52,10 @@ def wait_for(predicate, timeout, what):
             if last:
                 return last
         if time.monotonic() >= deadline:
-            raise E2EFailure(f"timed out after {timeout} s waiting for {what} (last: {last!r})")
+            message = f"timed out after {timeout} s waiting for {what} (last: {last!r})"
+            if context:
+                message += f"; {context()}"
+            raise E2EFailure(message)
         time.sleep(POLL_SECONDS)
 
 
@@ -245,6 +249,14 @@ class App:
         except subprocess.TimeoutExpired:
             raise E2EFailure(f"{self.name} still runs {timeout} s later")
 
+    def shown(self):
+        """What this process shows, for failure messages."""
+        try:
+            return [f"{w['class']} {w['title']!r}" for w in inspector().windows()
+                    if w["pid"] == self.pid and w["visible"]]
+        except Exception as error:
+            return repr(error)
+
     def message_box(self, timeout=30):
         """Waits for the one visible message box of this process and returns it."""
         def find():
@@ -254,7 +266,8 @@ class App:
             boxes = [b for b in inspector().message_boxes(self.pid)
                      if b["visible"] and b["text"] and b["buttons"]]
             return boxes[0] if len(boxes) == 1 else None
-        return wait_for(find, timeout, f"a message box of {self.name}")
+        return wait_for(find, timeout, f"a message box of {self.name}",
+                        lambda: f"it shows {self.shown()}")
 
     def window(self, title, timeout=30):
         """Waits for this process's visible top-level window with that title; returns it."""
@@ -265,7 +278,8 @@ class App:
                 if w["pid"] == self.pid and w["visible"] and w["title"] == title:
                     return w
             return None
-        return wait_for(find, timeout, f"the window {title!r} of {self.name}")
+        return wait_for(find, timeout, f"the window {title!r} of {self.name}",
+                        lambda: f"it shows {self.shown()}")
 
     def stop(self):
         if self.running():
@@ -386,6 +400,8 @@ def main(namespace):
     failed = 0
     for name, function in tests:
         Settings.test_name = f"{script}.{name}"
+        shutil.rmtree(os.path.join(Settings.build_dir, "e2e-tmp", Settings.test_name),
+                      ignore_errors=True)
         start = time.monotonic()
         try:
             function()

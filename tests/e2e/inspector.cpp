@@ -9,7 +9,9 @@
 //   window HWND             one window: exists, title, class, pid, visible, enabled, iconic,
 //                           foreground, style, exstyle, rect, xwindow (Wine's X11 window)
 //   controls HWND           every descendant in Z order (depth first): hwnd, id, class, text,
-//                           visible, enabled, style, exstyle, parent, prev (previous sibling)
+//                           visible, enabled, style, exstyle, parent, prev (previous sibling);
+//                           check (BM_GETCHECK) for check boxes and radio buttons, progress
+//                           ([position, low, high]) for progress bars
 //   focus HWND|pid=PID      GetGUIThreadInfo of the window's thread: focus, active, with the
 //                           focused control's class, id and text
 //   combo HWND              items and current selection
@@ -219,19 +221,36 @@ std::string CmdWindow(HWND hwnd) {
 
 void CollectControls(HWND parent, std::vector<std::string>* out) {
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    out->push_back(Object()
-                       .Add("hwnd", Handle(child))
-                       .Add("id", Num(static_cast<uint32_t>(GetDlgCtrlID(child))))
-                       .Add("class", Quote(ClassOf(child)))
-                       .Add("text", Quote(WindowText(child)))
-                       .Add("visible", Bool(IsWindowVisible(child)))
-                       .Add("enabled", Bool(IsWindowEnabled(child)))
-                       .Add("style", Num(static_cast<uint32_t>(GetWindowLongPtrW(child, GWL_STYLE))))
-                       .Add("exstyle",
-                            Num(static_cast<uint32_t>(GetWindowLongPtrW(child, GWL_EXSTYLE))))
-                       .Add("parent", Handle(parent))
-                       .Add("prev", Handle(GetWindow(child, GW_HWNDPREV)))
-                       .Str());
+    const std::wstring cls = ClassOf(child);
+    const auto style = static_cast<uint32_t>(GetWindowLongPtrW(child, GWL_STYLE));
+    Object item;
+    item.Add("hwnd", Handle(child))
+        .Add("id", Num(static_cast<uint32_t>(GetDlgCtrlID(child))))
+        .Add("class", Quote(cls))
+        .Add("text", Quote(WindowText(child)))
+        .Add("visible", Bool(IsWindowVisible(child)))
+        .Add("enabled", Bool(IsWindowEnabled(child)))
+        .Add("style", Num(style))
+        .Add("exstyle", Num(static_cast<uint32_t>(GetWindowLongPtrW(child, GWL_EXSTYLE))))
+        .Add("parent", Handle(parent))
+        .Add("prev", Handle(GetWindow(child, GW_HWNDPREV)));
+    const uint32_t kind = style & BS_TYPEMASK;
+    if (cls == L"Button" && (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE ||
+                             kind == BS_AUTO3STATE || kind == BS_RADIOBUTTON ||
+                             kind == BS_AUTORADIOBUTTON)) {
+      LRESULT check = 0;
+      Send(child, BM_GETCHECK, 0, 0, &check);
+      item.Add("check", std::to_string(check));
+    }
+    if (cls == PROGRESS_CLASSW) {
+      LRESULT position = 0, low = 0, high = 0;
+      Send(child, PBM_GETPOS, 0, 0, &position);
+      Send(child, PBM_GETRANGE, TRUE, 0, &low);
+      Send(child, PBM_GETRANGE, FALSE, 0, &high);
+      item.Add("progress", "[" + std::to_string(position) + "," + std::to_string(low) + "," +
+                               std::to_string(high) + "]");
+    }
+    out->push_back(item.Str());
     CollectControls(child, out);
   }
 }

@@ -20,6 +20,8 @@ enum : int {
   kIdNotesLabel,
   kIdNotes,
   kIdMessage,
+  kIdSave,
+  kIdProgress,
 };
 
 struct State {
@@ -67,11 +69,16 @@ void Build(HWND hwnd) {
   ListView_SetCheckState(list, 1, TRUE);
   ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 
+  Make(hwnd, L"Button", L"&Sauvegarder", WS_TABSTOP | BS_AUTOCHECKBOX, kIdSave, 140, 204, 200, 22);
+  CheckDlgButton(hwnd, kIdSave, BST_CHECKED);
   // The button comes before the read-only notes, whose multi-line edit keeps Tab for itself.
-  Make(hwnd, L"Button", L"&Message", WS_TABSTOP | BS_PUSHBUTTON, kIdMessage, 140, 300, 120, 28);
-  Make(hwnd, L"Static", L"&Notes :", 0, kIdNotesLabel, 10, 206, 120, 20);
+  Make(hwnd, L"Button", L"&Message", WS_TABSTOP | BS_PUSHBUTTON, kIdMessage, 140, 326, 120, 28);
+  HWND progress = Make(hwnd, PROGRESS_CLASSW, L"", 0, kIdProgress, 140, 300, 400, 18);
+  SendMessageW(progress, PBM_SETRANGE32, 0, 200);
+  SendMessageW(progress, PBM_SETPOS, 80, 0);
+  Make(hwnd, L"Static", L"&Notes :", 0, kIdNotesLabel, 10, 232, 120, 20);
   HWND notes = Make(hwnd, MSFTEDIT_CLASS, L"", WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_READONLY | WS_VSCROLL,
-                    kIdNotes, 140, 206, 400, 80);
+                    kIdNotes, 140, 232, 400, 60);
   SetWindowTextW(notes, L"Ligne un\r\nLigne deux — fin");
 
 }
@@ -116,7 +123,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
 
   State state;
   HWND hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, wc.lpszClassName, L"Échantillon E2E",
-                              WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 600, 400, nullptr,
+                              WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 600, 420, nullptr,
                               nullptr, instance, &state);
   if (!hwnd) return 1;
   ShowWindow(hwnd, show);

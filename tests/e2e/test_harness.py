@@ -11,6 +11,10 @@ import harness as h  # noqa: E402
 TITLE = "Échantillon E2E"
 
 
+def find(controls, hwnd):
+    return next(c for c in controls if c["hwnd"] == hwnd)
+
+
 def by_class(controls, cls):
     return [c for c in controls if c["class"] == cls]
 
@@ -60,6 +64,10 @@ def test_reads_and_drives_the_sample_window():
     h.check_equal([r["checked"] for r in rows], [False, True, False], "check marks")
     h.check_equal(h.inspector().richtext(notes["hwnd"]), "Ligne un\r\nLigne deux — fin",
                   "notes")
+    h.check_equal([c.get("check") for c in controls if c["class"] == "Button"], [1, None],
+                  "check box then push button")
+    h.check_equal(by_class(controls, "msctls_progress32")[0]["progress"], [80, 0, 200],
+                  "progress bar")
 
     # Keyboard only from here.
     h.activate(hwnd)
@@ -79,6 +87,13 @@ def test_reads_and_drives_the_sample_window():
     h.key("space")
     h.wait_for(lambda: h.inspector().listview(listview["hwnd"])["rows"][0]["checked"], 10,
                "the first row checked")
+    save = [c for c in controls if c["text"] == "&Sauvegarder"][0]
+    h.key("Tab")
+    h.wait_for(lambda: h.inspector().focus(hwnd)["focus"]["hwnd"] == save["hwnd"], 10,
+               "focus on the check box")
+    h.key("space")
+    h.wait_for(lambda: find(h.inspector().controls(hwnd), save["hwnd"])["check"] == 0, 10,
+               "the check box cleared")
     h.screenshot("02-edited")
     h.key("Tab")
     h.key("Return")

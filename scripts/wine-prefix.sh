@@ -10,14 +10,23 @@ case "$mode" in
   setup)
     mkdir -p "$WINEPREFIX"
     # A display of our own: Xvfb plus openbox so that activation and focus behave as on Windows.
-    if [ ! -f "$WINEPREFIX/.velu-display" ] || ! xdpyinfo -display "$(cat "$WINEPREFIX/.velu-display")" >/dev/null 2>&1; then
-      for n in $(seq 90 140); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
-        echo $! > "$WINEPREFIX/.velu-xvfb.pid"
-        for _ in $(seq 1 100); do xdpyinfo -display ":$n" >/dev/null 2>&1 && break; sleep 0.1; done
-        if xdpyinfo -display ":$n" >/dev/null 2>&1; then echo ":$n" > "$WINEPREFIX/.velu-display"; break; fi
-      done
+    # Reused only while the Xvfb we started still serves it.
+    if ! { [ -f "$WINEPREFIX/.velu-display" ] && [ -f "$WINEPREFIX/.velu-xvfb.pid" ] &&
+           kill -0 "$(cat "$WINEPREFIX/.velu-xvfb.pid")" 2>/dev/null &&
+           xdpyinfo -display "$(cat "$WINEPREFIX/.velu-display")" >/dev/null 2>&1; }; then
+      [ -f "$WINEPREFIX/.velu-openbox.pid" ] && kill "$(cat "$WINEPREFIX/.velu-openbox.pid")" 2>/dev/null || true
+      rm -f "$WINEPREFIX/.velu-display" "$WINEPREFIX/.velu-display-number"
+      # A server left from before would keep Wine's desktop on the old display.
+      "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+      # Xvfb picks a free display number itself and writes it on fd 3 once it accepts
+      # connections: no race with the displays of other suites starting at the same time.
+      Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WINEPREFIX/.velu-display-number" \
+        </dev/null >/dev/null 2>&1 &
+      echo $! > "$WINEPREFIX/.velu-xvfb.pid"
+      for _ in $(seq 1 100); do [ -s "$WINEPREFIX/.velu-display-number" ] && break; sleep 0.1; done
+      n=$(tr -dc 0-9 < "$WINEPREFIX/.velu-display-number")
+      if [ -z "$n" ]; then echo "wine-prefix.sh: Xvfb did not start" >&2; exit 1; fi
+      echo ":$n" > "$WINEPREFIX/.velu-display"
       DISPLAY=$(cat "$WINEPREFIX/.velu-display"); export DISPLAY
       openbox </dev/null >/dev/null 2>&1 &
       echo $! > "$WINEPREFIX/.velu-openbox.pid"
@@ -41,6 +50,6 @@ case "$mode" in
       [ -f "$WINEPREFIX/$f" ] && kill "$(cat "$WINEPREFIX/$f")" 2>/dev/null || true
       rm -f "$WINEPREFIX/$f"
     done
-    rm -f "$WINEPREFIX/.velu-display"
+    rm -f "$WINEPREFIX/.velu-display" "$WINEPREFIX/.velu-display-number"
     ;;
 esac

@@ -1,6 +1,7 @@
 // Helpers shared by the merge engine tests.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,19 @@ inline std::string Normalised(std::string text) {
   mt.text = std::move(text);
   RemoveTaggedText(mt, "no such tag");
   return mt.text;
+}
+
+// Empty when equal; otherwise where two long texts first differ, with the lines around it.
+inline std::string FirstDifference(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return {};
+  std::size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  const std::size_t from = actual.rfind('\n', at == 0 ? 0 : at - 1);
+  const std::size_t start = from == std::string::npos ? 0 : from + 1;
+  const std::size_t line = static_cast<std::size_t>(
+      std::count(actual.begin(), actual.begin() + static_cast<std::ptrdiff_t>(start), '\n'));
+  return "line " + std::to_string(line + 1) + "\n  actual:   " + actual.substr(start, at - start + 120) +
+         "\n  expected: " + expected.substr(start, at - start + 120);
 }
 
 }  // namespace velu::merge::mergetest

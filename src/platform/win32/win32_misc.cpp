@@ -1,0 +1,209 @@
+#include "platform/win32/win32_misc.h"
+
+#include <algorithm>
+
+#include "platform/win32/win32_base.h"
+#include "platform/win32/win32_files.h"
+
+#include <mmsystem.h>
+#include <wincrypt.h>
+#include <winhttp.h>
+
+namespace velu::win32 {
+
+namespace {
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
+  year -= month <= 2 ? 1 : 0;
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const auto yearOfEra = static_cast<unsigned>(year - era * 400);
+  const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
+}
+
+std::uint32_t ReadU32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+bool HasId(const std::uint8_t* p, const char (&id)[5]) {
+  return std::equal(p, p + 4, reinterpret_cast<const std::uint8_t*>(id));
+}
+
+struct CryptProviderTraits {
+  using Type = HCRYPTPROV;
+  static Type Invalid() noexcept { return 0; }
+  static bool Valid(Type p) noexcept { return p != 0; }
+  static void Close(Type p) noexcept { ::CryptReleaseContext(p, 0); }
+};
+
+struct CryptHashTraits {
+  using Type = HCRYPTHASH;
+  static Type Invalid() noexcept { return 0; }
+  static bool Valid(Type h) noexcept { return h != 0; }
+  static void Close(Type h) noexcept { ::CryptDestroyHash(h); }
+};
+
+struct InternetTraits {
+  using Type = HINTERNET;
+  static Type Invalid() noexcept { return nullptr; }
+  static bool Valid(Type h) noexcept { return h != nullptr; }
+  static void Close(Type h) noexcept { ::WinHttpCloseHandle(h); }
+};
+using UniqueInternet = Unique<InternetTraits>;
+
+constexpr std::size_t kMaxDownloadBytes = 16u << 20;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+std::int64_t Win32Clock::LocalNow() {
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  const std::int64_t days = DaysFromCivil(now.wYear, now.wMonth, now.wDay);
+  return days * 86400 + now.wHour * 3600 + now.wMinute * 60 + now.wSecond;
+}
+
+void Win32Clock::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
+// ---------------------------------------------------------------------------------------------
+
+std::string Win32Crypto::Md5Hex(const std::uint8_t* data, std::size_t length) {
+  if (data == nullptr && length != 0) return {};
+  HCRYPTPROV rawProvider = 0;
+  if (!::CryptAcquireContextW(&rawProvider, nullptr, nullptr, PROV_RSA_FULL,
+                              CRYPT_VERIFYCONTEXT | CRYPT_SILENT)) {
+    return {};
+  }
+  Unique<CryptProviderTraits> provider(rawProvider);
+  HCRYPTHASH rawHash = 0;
+  if (!::CryptCreateHash(provider.Get(), CALG_MD5, 0, 0, &rawHash)) return {};
+  Unique<CryptHashTraits> hash(rawHash);
+  std::size_t done = 0;
+  while (done < length) {
+    const DWORD part = static_cast<DWORD>(std::min<std::size_t>(length - done, 1u << 20));
+    if (!::CryptHashData(hash.Get(), data + done, part, 0)) return {};
+    done += part;
+  }
+  BYTE digest[16];
+  DWORD size = sizeof(digest);
+  if (!::CryptGetHashParam(hash.Get(), HP_HASHVAL, digest, &size, 0) || size != sizeof(digest)) {
+    return {};
+  }
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (BYTE b : digest) {
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 0xF];
+  }
+  return hex;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool IsWellFormedWav(const std::uint8_t* data, std::size_t length) {
+  if (data == nullptr || length < 12 || !HasId(data, "RIFF") || !HasId(data + 8, "WAVE")) {
+    return false;
+  }
+  const std::uint64_t riffEnd = static_cast<std::uint64_t>(ReadU32(data + 4)) + 8;
+  if (riffEnd > length) return false;
+  bool format = false;
+  std::uint64_t at = 12;
+  while (at + 8 <= riffEnd) {
+    const std::uint64_t size = ReadU32(data + at + 4);
+    const std::uint64_t end = at + 8 + size;
+    if (end > riffEnd) return false;
+    if (HasId(data + at, "fmt ")) format = size >= 16;
+    if (HasId(data + at, "data")) return format;
+    at = end + (size & 1);
+  }
+  return false;
+}
+
+Win32Sound::~Win32Sound() { Shutdown(); }
+
+bool Win32Sound::Init() { return ::waveOutGetNumDevs() > 0; }
+
+bool Win32Sound::PlayWav(const std::uint8_t* data, std::size_t length) {
+  if (!IsWellFormedWav(data, length) || ::waveOutGetNumDevs() == 0) return false;
+  // Stop what plays before its bytes go away.
+  ::PlaySoundW(nullptr, nullptr, 0);
+  playing_.assign(data, data + length);
+  if (::PlaySoundW(reinterpret_cast<LPCWSTR>(playing_.data()), nullptr,
+                   SND_MEMORY | SND_ASYNC | SND_NODEFAULT)) {
+    return true;
+  }
+  playing_.clear();
+  return false;
+}
+
+void Win32Sound::Shutdown() {
+  if (playing_.empty()) return;
+  ::PlaySoundW(nullptr, nullptr, 0);
+  playing_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool Win32Network::Start() {
+  // WinHTTP needs no start-up of its own: each download opens and closes its own session.
+  return true;
+}
+
+bool Win32Network::Download(const std::string& url, const std::string& path) {
+  std::wstring wideUrl;
+  if (!WidenName(url, wideUrl) || wideUrl.empty()) return false;
+  URL_COMPONENTS parts{};
+  parts.dwStructSize = sizeof(parts);
+  parts.dwHostNameLength = static_cast<DWORD>(-1);
+  parts.dwUrlPathLength = static_cast<DWORD>(-1);
+  parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+  if (!::WinHttpCrackUrl(wideUrl.c_str(), 0, 0, &parts)) return false;
+  if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return false;
+  const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+  std::wstring object(parts.lpszUrlPath, parts.dwUrlPathLength);
+  object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+  if (object.empty()) object = L"/";
+
+  UniqueInternet session(::WinHttpOpen(L"VeLu/1.0", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                                       WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  if (!session) return false;
+  // The window waits for the answer: bound every phase.
+  ::WinHttpSetTimeouts(session.Get(), 10000, 10000, 15000, 30000);
+  UniqueInternet connection(::WinHttpConnect(session.Get(), host.c_str(), parts.nPort, 0));
+  if (!connection) return false;
+  UniqueInternet request(::WinHttpOpenRequest(
+      connection.Get(), L"GET", object.c_str(), nullptr, WINHTTP_NO_REFERER,
+      WINHTTP_DEFAULT_ACCEPT_TYPES, parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0));
+  if (!request) return false;
+  if (!::WinHttpSendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                            WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+      !::WinHttpReceiveResponse(request.Get(), nullptr)) {
+    return false;
+  }
+  DWORD status = 0;
+  DWORD statusSize = sizeof(status);
+  if (!::WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &statusSize,
+                             WINHTTP_NO_HEADER_INDEX) ||
+      status != 200) {
+    return false;
+  }
+  std::vector<std::uint8_t> body;
+  std::vector<std::uint8_t> chunk(1u << 16);
+  for (;;) {
+    DWORD got = 0;
+    if (!::WinHttpReadData(request.Get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got)) {
+      return false;
+    }
+    if (got == 0) break;
+    if (body.size() + got > kMaxDownloadBytes) return false;
+    body.insert(body.end(), chunk.begin(), chunk.begin() + got);
+  }
+  return WriteFileSafely(path, body.data(), body.size());
+}
+
+}  // namespace velu::win32

@@ -1,0 +1,45 @@
+// The small facilities: clock, MD5, sound and HTTP download.
+#pragma once
+
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace velu::win32 {
+
+class Win32Clock final : public platform::Clock {
+ public:
+  std::int64_t LocalNow() override;
+  void Sleep(std::uint32_t milliseconds) override;
+};
+
+// MD5 through the CryptoAPI's base provider (no key container needed).
+class Win32Crypto final : public platform::Crypto {
+ public:
+  std::string Md5Hex(const std::uint8_t* data, std::size_t length) override;
+};
+
+// WAV playback with PlaySoundW from memory. The bytes are checked first (PlaySoundW trusts the
+// sizes written in the file and could read past the buffer) and kept alive while they play.
+class Win32Sound final : public platform::Sound {
+ public:
+  ~Win32Sound() override;
+  bool Init() override;
+  bool PlayWav(const std::uint8_t* data, std::size_t length) override;
+  void Shutdown() override;
+
+ private:
+  std::vector<std::uint8_t> playing_;
+};
+
+// True when the bytes are a RIFF/WAVE file whose every chunk up to "data" lies inside them.
+bool IsWellFormedWav(const std::uint8_t* data, std::size_t length);
+
+// HTTP/1.1 GET with WinHTTP; the answer is kept in memory and written with the safe write.
+class Win32Network final : public platform::Network {
+ public:
+  bool Start() override;
+  bool Download(const std::string& url, const std::string& path) override;
+};
+
+}  // namespace velu::win32

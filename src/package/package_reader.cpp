@@ -39,7 +39,8 @@ std::uint16_t Le16(const std::uint8_t* p) {
 
 // Finds the first line equal to `marker` (lines end at CR, LF, CR LF or NUL) and returns the
 // position right after that line's end, or nullopt. Reads the file in chunks from the start.
-std::optional<std::uint64_t> FindMarkerLine(InputFile& file, const std::string& marker) {
+std::optional<std::uint64_t> FindMarkerLine(InputFile& file, const std::string& markerText) {
+  const std::vector<std::uint8_t> marker(markerText.begin(), markerText.end());
   const std::size_t m = marker.size();
   std::vector<std::uint8_t> chunk(64 * 1024);
   std::vector<std::uint8_t> buffer;  // a tail of the previous chunk, then the new one

@@ -1,0 +1,78 @@
+// velupack: the package author's tool. Builds an installer from a manifest and reads one back.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "commands.h"
+
+#if __has_include("merge_preview.h")
+#include "merge_preview.h"
+#define VELUPACK_HAS_MERGE_PREVIEW 1
+#endif
+
+namespace {
+
+#ifdef _WIN32
+// UTF-16 to UTF-8 (unpaired surrogates become U+FFFD).
+std::string Utf8(const wchar_t* s) {
+  std::string out;
+  for (std::size_t i = 0; s[i] != 0; ++i) {
+    std::uint32_t c = static_cast<std::uint16_t>(s[i]);
+    if (c >= 0xD800 && c <= 0xDBFF && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint16_t>(s[i + 1]) - 0xDC00u);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+#endif
+
+int Run(std::vector<std::string> args) {
+  std::string self = args.empty() ? std::string() : args[0];
+#ifndef _WIN32
+  std::error_code ec;
+  const auto link = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) self = link.string();
+#endif
+  args.erase(args.begin());
+#ifdef VELUPACK_HAS_MERGE_PREVIEW
+  if (!args.empty() && args[0] == "merge-preview") {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return RunMergePreview(static_cast<int>(args.size()), argv.data());
+  }
+#endif
+  return velu::velupack::RunVelupack(args, self, std::cout, std::cerr);
+}
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) args.push_back(Utf8(argv[i]));
+  return Run(std::move(args));
+}
+#else
+int main(int argc, char** argv) { return Run(std::vector<std::string>(argv, argv + argc)); }
+#endif

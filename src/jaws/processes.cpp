@@ -1,6 +1,7 @@
 #include "jaws/processes.h"
 
 #include "core/text.h"
+#include "jaws/programs.h"
 
 namespace velu::jaws {
 
@@ -19,8 +20,7 @@ std::uint32_t FindProcess(platform::Processes& processes, std::string_view names
 
 std::string ProcessImageFolder(platform::Processes& processes, std::uint32_t processId) {
   if (processId == 0) return {};
-  const std::string folder = processes.ImageFolder(processId);
-  return std::string(text::Trim(text::FolderPart(folder)));
+  return std::string(text::Trim(processes.ImageFolder(processId)));
 }
 
 std::string DetectRunningJaws(std::vector<JawsInstallation>& list, platform::Processes& processes) {
@@ -29,7 +29,9 @@ std::string DetectRunningJaws(std::vector<JawsInstallation>& list, platform::Pro
   if (folder.back() != '\\') folder.push_back('\\');
   std::string runningVersion;
   for (JawsInstallation& entry : list) {
-    if (entry.kind == InstallationKind::ChosenFolder) continue;
+    // A version without a program folder ("\") is never the running one.
+    if (entry.kind == InstallationKind::ChosenFolder || !IsAbsoluteProgramPath(entry.installPath))
+      continue;
     if (text::LowerUtf8(entry.installPath) != folder) continue;
     entry.running = true;
     entry.name += " en fonctionnement";

@@ -370,6 +370,36 @@ def field_name(controls, field):
     return re.sub(r"&(.)", r"\1", previous["text"])
 
 
+def accessible_name(controls, control):
+    """The name a screen reader announces: a field's label, else the control's own text,
+    without the access-key marker."""
+    if control["class"] in LABELLED_CLASSES:
+        return field_name(controls, control)
+    return re.sub(r"&(.)", r"\1", control["text"])
+
+
+def focused(hwnd):
+    """The control that has the keyboard focus in the window's thread, with its accessible
+    name added as "name" (None when nothing has the focus)."""
+    control = inspector().focus(hwnd)["focus"]
+    if control is None:
+        return None
+    controls = inspector().controls(hwnd)
+    match = next((c for c in controls if c["hwnd"] == control["hwnd"]), None)
+    if match is None:  # the focus is on the window itself or in another window
+        control["name"] = re.sub(r"&(.)", r"\1", control["text"])
+        return control
+    match["name"] = accessible_name(controls, match)
+    return match
+
+
+def wait_focus_name(hwnd, name, timeout=10):
+    """Waits until the focused control is announced as name; returns it."""
+    return wait_for(lambda: (lambda c: c if c and c["name"] == name else None)(focused(hwnd)),
+                    timeout, f"the focus on {name!r}",
+                    lambda: f"focus is on {focused(hwnd)!r}")
+
+
 # ---------------------------------------------------------------------------------------------
 # Running a test file
 
@@ -421,4 +451,6 @@ def main(namespace):
     if _inspector is not None:
         _inspector.close()
     print(f"{len(tests) - failed} of {len(tests)} passed")
+    if tests and not failed:
+        print("e2e: every test passed")  # what CTest looks for (see CMakeLists.txt)
     sys.exit(1 if failed or not tests else 0)

@@ -132,6 +132,16 @@ std::wstring ClassOf(HWND hwnd) {
   return buf;
 }
 
+// A top-level window's title without sending it a message: polling stays cheap and a busy
+// program is never waited for.
+// Controls keep their text themselves (an edit's text is not its window title): those are asked.
+std::wstring Title(HWND hwnd) {
+  if (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) return WindowText(hwnd);
+  wchar_t buf[512] = {};
+  InternalGetWindowText(hwnd, buf, 512);
+  return buf;
+}
+
 DWORD PidOf(HWND hwnd, DWORD* tid = nullptr) {
   DWORD pid = 0;
   DWORD thread = GetWindowThreadProcessId(hwnd, &pid);
@@ -167,7 +177,7 @@ std::string CmdWindows() {
                         .Add("hwnd", Handle(hwnd))
                         .Add("pid", Num(pid))
                         .Add("tid", Num(tid))
-                        .Add("title", Quote(WindowText(hwnd)))
+                        .Add("title", Quote(Title(hwnd)))
                         .Add("class", Quote(ClassOf(hwnd)))
                         .Add("visible", Bool(IsWindowVisible(hwnd)))
                         .Add("enabled", Bool(IsWindowEnabled(hwnd)))
@@ -204,7 +214,7 @@ std::string CmdWindow(HWND hwnd) {
       .Add("exists", "true")
       .Add("hwnd", Handle(hwnd))
       .Add("pid", Num(PidOf(hwnd)))
-      .Add("title", Quote(WindowText(hwnd)))
+      .Add("title", Quote(Title(hwnd)))
       .Add("class", Quote(ClassOf(hwnd)))
       .Add("visible", Bool(IsWindowVisible(hwnd)))
       .Add("enabled", Bool(IsWindowEnabled(hwnd)))
@@ -479,7 +489,7 @@ std::string CmdMsgBox(DWORD pid) {
     }
     boxes.push_back(Object()
                         .Add("hwnd", Handle(hwnd))
-                        .Add("title", Quote(WindowText(hwnd)))
+                        .Add("title", Quote(Title(hwnd)))
                         .Add("text", Quote(text))
                         .Add("visible", Bool(IsWindowVisible(hwnd)))
                         .Add("foreground", Bool(GetForegroundWindow() == hwnd))

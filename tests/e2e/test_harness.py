@@ -53,8 +53,7 @@ def test_reads_and_drives_the_sample_window():
     h.check_equal(names, ["Nom :", "Choix :", "Fichiers :", "Notes :"], "field names")
     h.check_equal(edit["text"], "Élise", "edit text")
 
-    h.wait_for(lambda: h.inspector().focus(hwnd)["focus"]["hwnd"] == edit["hwnd"], 10,
-               "focus on the name field")
+    h.check_equal(h.wait_focus_name(hwnd, "Nom :")["hwnd"], edit["hwnd"], "focused field")
     h.check_equal(h.inspector().combo(combo["hwnd"])["items"],
                   ["Premier", "Deuxième", "Troisième"], "combo items")
     h.check_equal(h.inspector().combo(combo["hwnd"])["selection"], 0, "combo selection")
@@ -96,6 +95,7 @@ def test_reads_and_drives_the_sample_window():
                "the check box cleared")
     h.screenshot("02-edited")
     h.key("Tab")
+    h.wait_focus_name(hwnd, "Message")
     h.key("Return")
     box = app.message_box()
     h.screenshot("03-box")

@@ -1,0 +1,207 @@
+// Fuzz target for the script reader and the merge engine.
+//
+// Arbitrary input (first byte odd): any script text and any merge file text; nothing may crash or
+// hang, and the masked copy always keeps the length of the text.
+// Shaped input (first byte even): the bytes choose a script and merge files built from pieces
+// that avoid the engine's known limits (merge lines with balanced quotes and no comment
+// delimiters, no comment opener inside a string or comment, no tag of the package already in
+// the script, no code before Return / EndScript / EndFunction on their line, merge files of one
+// run that target different blocks). Then merging
+// twice gives the file of one merge, and removal gives back the normalised original.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "merge/merge_file.h"
+#include "merge/script_reader.h"
+
+namespace {
+
+using velu::merge::MergeFile;
+using velu::merge::MergeText;
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+class Bytes {
+ public:
+  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool Empty() const { return at_ >= size_; }
+  std::uint8_t Next() { return at_ < size_ ? data_[at_++] : 0; }
+  std::size_t Pick(std::size_t n) { return Next() % n; }
+  std::string_view Rest() {
+    std::string_view s(reinterpret_cast<const char*>(data_) + at_, size_ - at_);
+    at_ = size_;
+    return s;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+struct Source {
+  std::string path;
+  std::string content;
+};
+
+std::string Run(std::string text, const std::vector<Source>& files, bool removeOnly,
+                bool* conflicts) {
+  MergeText mt;
+  mt.text = std::move(text);
+  for (const auto& f : files) {
+    const MergeFile mf = velu::merge::ParseMergeFile(f.content, f.path);
+    velu::merge::RemoveTaggedText(mt, mf.tag);
+    Check(mt.masked.size() == mt.text.size());
+    if (removeOnly) continue;
+    mt.tag = mf.tag;
+    velu::merge::mergePass(mt, mf.entries);
+    if (!mt.conflicts.empty()) *conflicts = true;
+  }
+  return mt.text;
+}
+
+void Arbitrary(Bytes& in) {
+  const std::size_t split = in.Next();
+  const std::string_view rest = in.Rest();
+  const std::size_t cut = rest.empty() ? 0 : split * rest.size() / 256;
+  const std::string script(rest.substr(0, cut));
+  const std::string mergeFile(rest.substr(cut));
+  Check(velu::merge::mask(script).size() == script.size());
+  bool conflicts = false;
+  const std::string merged = Run(script, {{"f.velumerge.jss", mergeFile}}, false, &conflicts);
+  Run(merged, {{"f.velumerge.jss", mergeFile}}, true, &conflicts);
+  // The merge file text used as a script too: any bytes are a script.
+  Run(mergeFile, {{"g.velumerge.jss", script}}, false, &conflicts);
+}
+
+const char* const kNames[] = {"A", "Foo", "SayHello", "B"};
+const char* const kEnds[] = {"\n", "\r\n", "\r"};
+
+const char* const kBodyLines[] = {
+    "  Say(\"hi; there\")",
+    "  Let x = 1 ; a comment",
+    "  If x Then",
+    "  EndIf",
+    "  While x",
+    "  EndWhile",
+    "  Return",
+    "  Return 1",
+    "",
+    "\tTypeKey(\"a [ b ]\")",
+    "  Let s = \"EndScript Return\"",
+    "  /* a block\n  comment */ Let y = 2",
+    "  ; Script Foo () in a comment",
+    "Return(x)",
+};
+
+std::string Header(Bytes& in, bool script, const std::string& name) {
+  if (script) {
+    switch (in.Pick(4)) {
+      case 0: return "Script " + name + " ()";
+      case 1: return "Script " + name + "\n()";
+      case 2: return "Script " + name + " () ; says [ it ]";
+      default: return "/* before\n*/ Script " + name + " (Int a)";
+    }
+  }
+  switch (in.Pick(5)) {
+    case 0: return "Function " + name + " ()";
+    case 1: return "Int Function " + name + " (Int a,\n\tInt b)";
+    case 2: return "Void\nFunction " + name + " ()";
+    case 3: return "String Function " + name + " () ; returns";
+    default: return "handle function " + name + "(handle h)";
+  }
+}
+
+std::string ShapedScript(Bytes& in) {
+  std::string lines;
+  const std::size_t items = 1 + in.Pick(8);
+  for (std::size_t k = 0; k < items && !in.Empty(); ++k) {
+    switch (in.Pick(5)) {
+      case 0:
+        lines += "; a comment line\n";
+        break;
+      case 1:
+        lines += "Include \"x.jsh\"\n\n";
+        break;
+      default: {
+        const bool script = in.Pick(2) == 0;
+        const std::string name = kNames[in.Pick(4)];
+        lines += Header(in, script, name) + "\n";
+        const std::size_t body = in.Pick(6);
+        for (std::size_t b = 0; b < body; ++b) lines += std::string(kBodyLines[in.Pick(14)]) + "\n";
+        lines += script ? "EndScript" : "EndFunction";
+        lines += in.Pick(2) ? " ; end\n" : "\n";
+      }
+    }
+  }
+  // Line ends of every kind; maybe no final one.
+  std::string text;
+  for (char c : lines) {
+    if (c == '\n') {
+      text += kEnds[in.Pick(3)];
+    } else {
+      text += c;
+    }
+  }
+  if (in.Pick(4) == 0 && !text.empty()) text.pop_back();
+  return text;
+}
+
+// Each merge file of a run targets its own two block names: one package's lines inside a block
+// that another merge file replaces move from run to run (the replaced body hides the final
+// Return), which is how the design treats two packages in one block.
+std::string ShapedMergeFile(Bytes& in, const std::string& tag, std::size_t names) {
+  static const char* const kDirectives[] = {
+      "merge_addendfunction", "merge_addendscript", "merge_replacescript",
+      "merge_replacefunction", "merge_addbegininclude", "merge_addendinclude"};
+  static const char* const kCode[] = {"Say(\"m; [ n ]\")", "Beep()", "Let x = 2",
+                                      "Include \"i.jsh\"", "Return"};
+  std::string out = tag.empty() ? "; no tag here\r\n" : "; merge_tag " + tag + "\r\n";
+  const std::size_t count = in.Pick(6);
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t d = in.Pick(6);
+    out += "; ";
+    out += kDirectives[d];
+    if (d < 4) {
+      out += ' ';
+      out += kNames[names + in.Pick(2)];
+    }
+    out += ' ';
+    out += kCode[in.Pick(5)];
+    out += "\r\n";
+  }
+  return out;
+}
+
+void Shaped(Bytes& in) {
+  const std::string script = ShapedScript(in);
+  std::vector<Source> files = {{"C:\\p\\one.velumerge.jss", ShapedMergeFile(in, "P1", 0)}};
+  if (in.Pick(2)) files.push_back({"two.VeLuMerge.jss", ShapedMergeFile(in, "", 2)});
+
+  bool conflicts = false;
+  const std::string once = Run(script, files, false, &conflicts);
+  if (conflicts) return;  // nothing would be saved
+  const std::string normalised = Run(script, files, true, &conflicts);
+  Check(Run(once, files, false, &conflicts) == once);
+  Check(Run(once, files, true, &conflicts) == normalised);
+  Check(Run(velu::merge::ToSavedText(once), files, true, &conflicts) == normalised);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  Bytes in(data + 1, size - 1);
+  if (data[0] & 1) {
+    Arbitrary(in);
+  } else {
+    Shaped(in);
+  }
+  return 0;
+}

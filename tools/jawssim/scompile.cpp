@@ -148,6 +148,7 @@ class Checker {
     if (inBlockComment_) Add(blockCommentLine_, "commentaire /* sans */ de fin");
     if (inMessageText_) Add(messageTextLine_, "texte de message sans @@ de fin");
     if (inMessages_) Add(messagesLine_, "Messages sans EndMessages");
+    if (nameOnNextLine_) Add(open_.line, std::string(KindName(open_.kind)) + " sans nom");
     if (open_.kind != BlockKind::None)
       Add(open_.line, Describe(open_) + " sans End" + KindName(open_.kind) + " avant la fin du fichier (ligne " +
                           std::to_string(last) + ")");
@@ -187,6 +188,19 @@ class Checker {
     }
     if (words.empty()) return;
 
+    // A header may put its name on the line after the keyword.
+    if (nameOnNextLine_) {
+      nameOnNextLine_ = false;
+      static const char* const kKeywords[] = {"script", "function", "endscript", "endfunction", "include", "messages"};
+      bool keyword = false;
+      for (const char* k : kKeywords) keyword = keyword || WordIs(masked, words[0], k);
+      if (!keyword) {
+        open_.name = masked.substr(words[0].begin, words[0].end - words[0].begin);
+        return;
+      }
+      Add(open_.line, std::string(KindName(open_.kind)) + " sans nom");
+    }
+
     size_t headerAt = 0;
     static const char* const kTypes[] = {"handle", "int", "object", "string", "void"};
     for (const char* type : kTypes)
@@ -215,10 +229,10 @@ class Checker {
                            ? masked.substr(words[at + 1].begin, words[at + 1].end - words[at + 1].begin)
                            : std::string();
     if (inMessages_) Add(number, std::string(KindName(kind)) + " dans Messages (ligne " + std::to_string(messagesLine_) + ")");
-    if (name.empty()) Add(number, std::string(KindName(kind)) + " sans nom");
     if (open_.kind != BlockKind::None)
       Add(number, std::string(KindName(kind)) + " " + name + " ouvert dans " + Describe(open_));
     open_ = {kind, number, name};
+    nameOnNextLine_ = name.empty();
   }
 
   void End(size_t number, BlockKind kind) {
@@ -261,6 +275,7 @@ class Checker {
   size_t blockCommentLine_ = 0;
   bool inMessages_ = false;
   size_t messagesLine_ = 0;
+  bool nameOnNextLine_ = false;
   bool inMessageText_ = false;
   size_t messageTextLine_ = 0;
   int scripts_ = 0;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <cstddef>
 
 #include "platform/platform.h"
 #include "wizard/installer.h"
@@ -14,10 +14,10 @@ inline constexpr std::uint32_t kDefaultSoundPauseMs = 500;
 // A damaged header (a byte rate of 1, say) must not freeze the start for hours.
 inline constexpr std::uint32_t kMaxSoundPauseMs = 60000;
 
-// How long `size` bytes of the WAV in `wav` play: size * 1000 / byte rate (the int32 at offset
-// 28 of the header), or kDefaultSoundPauseMs when that is not positive or the header is cut
-// short; at most kMaxSoundPauseMs.
-std::uint32_t StartupSoundPause(const std::vector<std::uint8_t>& wav, std::int64_t size);
+// How long the `size` bytes of the WAV file at `wav` play: size * 1000 / byte rate (the int32 at
+// offset 28 of the header), or kDefaultSoundPauseMs when that is not positive or the file is too
+// short to hold it; at most kMaxSoundPauseMs.
+std::uint32_t StartupSoundPause(const std::uint8_t* wav, std::size_t size);
 
 // Plays the first file of the startup-sound group, if any, and waits for its length. Any
 // failure (no sound device, a damaged file) is silent: the start goes on.

@@ -1,0 +1,260 @@
+// The whole start-up on the fake platform: single instance, the script manager, the package,
+// the log the program writes up to its event loop, and every orderly end.
+#include <gtest/gtest.h>
+
+#include "app/main.h"
+#include "app_package_builder.h"
+#include "core/fatal.h"
+#include "core/log.h"
+#include "jaws_fake_layout.h"
+#include "package/package_reader.h"
+
+namespace velu::app {
+namespace {
+
+using platform::Control;
+using platform::RegistryRoot;
+using platform::WindowShow;
+using test::FakePlatform;
+
+// The sample pack: two groups, a script, a merge file and a startup sound.
+test::PackageBuilder SamplePackage() {
+  test::PackageBuilder b;
+  b.info.creationDate = 1733760300;  // 2024-12-09 16:05:00
+  b.info.applicationName = "Bloc-notes";
+  b.info.applicationVersion = "11";
+  b.info.scriptName = "BlocNotes";
+  b.info.scriptVersion = "2.0";
+  b.info.author = "Équipe d'exemple";
+  b.info.creationLabel = "velupack";
+  b.groups = {{"2024", "notepad"}, {"2020", "notepad"}};
+  b.files = {{"notepad.jss", "%JawsScriptPath%\\", 0, 1, package::file_flags::Compile, "Script A ()\r\nEndScript\r\n"},
+             {"notepad.jsm", "%JawsScriptPath%\\", 0, 0, package::file_flags::AssociateDefaultJss, "; merge\r\n"},
+             {"notepad.jss", "%JawsScriptPath%\\", 1, 1, package::file_flags::Compile, "Script A ()\r\nEndScript\r\n"}};
+  return b;
+}
+
+// A machine shaped like the simulated JAWS layout: 2024 and 2020 with user and shared
+// settings in three languages, 10.0 with user settings, 5.0 under its program folder.
+struct Startup {
+  FakePlatform fake;
+  test::PackageBuilder package = SamplePackage();
+  Startup() {
+    test::AddJawsVersion(fake, {"2024", {"deu", "enu", "fra"}, {"deu", "enu", "fra"}});
+    test::AddJawsVersion(fake, {"2020", {"enu", "fra"}, {"enu", "fra"}});
+    test::AddJawsVersion(fake, {"10.0", {"fra"}, {}});
+    test::AddJawsVersion(fake, {"5.0", {"enu"}, {}});
+    fake.registry.SetValue(RegistryRoot::CurrentUser, "Control Panel\\International", "sLanguage", "FRA");
+  }
+  int Run() {
+    fake.files.AddFile(fake.shell.executable, package.Build());
+    platform::Platform p = fake.Get();
+    return Main(p);
+  }
+  std::vector<std::string>& log() { return fake.ui.At(Control::LogList).lines; }
+  // What the package reader logs for this package, read on its own.
+  std::vector<std::string> ReaderLines() {
+    FakePlatform other;
+    other.files.AddFile(fake.shell.executable, package.Build());
+    core::Log readerLog(other.ui);
+    package::Package p;
+    EXPECT_EQ(package::ScanPackage(p, other.files, other.ui, readerLog, fake.shell.executable),
+              package::ScanResult::Ok);
+    return other.ui.At(Control::LogList).lines;
+  }
+};
+
+TEST(AppStartup, LogsEverythingUpToTheEventLoop) {
+  Startup s;
+  s.fake.processes.AddRunning(300, "jfw.exe", test::ProgramFolder("2020"));
+  EXPECT_EQ(s.Run(), 0);
+
+  std::vector<std::string> expected = {
+      "VeLu 1.0.1002.2501",
+      "Programme conçu par l'équipe VeLu",
+      "",
+      "Main Exe in Use : C:\\Users\\u\\Downloads\\Setup.exe",
+      "Lang of Windows = fra",
+      ""};
+  const std::vector<std::string> reader = s.ReaderLines();
+  ASSERT_FALSE(reader.empty());
+  EXPECT_EQ(reader[0], "* File Scan : C:\\Users\\u\\Downloads\\Setup.exe");
+  for (const std::string& line : reader) expected.push_back(line);
+  const std::string user = "C:\\Users\\u\\AppData\\Roaming\\Freedom Scientific\\JAWS\\";
+  for (const std::string& line : std::vector<std::string>{
+           "* Created on velupack the 09/12/2024",
+           "* Enumerate Jaws Version installed : ",
+           "Mes paramètres de jaws 2024 with lang=deu|enu|fra|",
+           " Script Base Path = " + user + "2024\\Settings\\",
+           " Install Path = " + test::ProgramFolder("2024"),
+           " RunTime Path = " + test::RuntimeFolder("2024"),
+           "",
+           "Mes paramètres de jaws 2020 en fonctionnement with lang=enu|fra|",
+           " Script Base Path = " + user + "2020\\Settings\\",
+           " Install Path = " + test::ProgramFolder("2020"),
+           " RunTime Path = " + test::RuntimeFolder("2020"),
+           "",
+           "Mes paramètres de jaws 10.0 with lang=fra|",
+           " Script Base Path = " + user + "10.0\\Settings\\",
+           " Install Path = " + test::ProgramFolder("10.0"),
+           " RunTime Path = " + test::RuntimeFolder("10.0"),
+           "",
+           "Mes paramètres de jaws 5.0 with lang=enu|",
+           " Script Base Path = " + test::ProgramFolder("5.0") + "SETTINGS\\",
+           " Install Path = " + test::ProgramFolder("5.0"),
+           " RunTime Path = ",
+           ""})
+    expected.push_back(line);
+  EXPECT_EQ(s.log(), expected);
+}
+
+TEST(AppStartup, ShowsTheWelcomePageWithFilledCombos) {
+  Startup s;
+  s.fake.processes.AddRunning(300, "jfw.exe", test::ProgramFolder("2020"));
+  s.Run();
+  test::RecordingUi& ui = s.fake.ui;
+  EXPECT_TRUE(ui.built && ui.shortcutsBuilt && ui.shown);
+  EXPECT_TRUE(ui.At(Control::ViewerText).wordWrap);
+  EXPECT_EQ(ui.title, "VeLu pour Bloc-notes");
+  EXPECT_TRUE(ui.At(Control::WelcomePage).visible);
+  EXPECT_FALSE(ui.At(Control::ActionPage).visible);
+  EXPECT_EQ(ui.At(Control::FolderField).text, "C:\\Users\\u\\Downloads\\");
+  // Shared entries hidden; the running JAWS preselected; its languages with French chosen.
+  std::vector<std::string> versions;
+  for (const auto& row : ui.At(Control::VersionCombo).rows) versions.push_back(row.text);
+  EXPECT_EQ(versions, (std::vector<std::string>{"Mes paramètres de jaws 2024",
+                                                "Mes paramètres de jaws 2020 en fonctionnement",
+                                                "Mes paramètres de jaws 10.0", "Mes paramètres de jaws 5.0",
+                                                "Choix d'un dossier"}));
+  EXPECT_EQ(ui.Text(Control::VersionCombo), "Mes paramètres de jaws 2020 en fonctionnement");
+  EXPECT_EQ(ui.Text(Control::LanguageCombo), "Français");
+  EXPECT_EQ(ui.RowCount(Control::ActionCombo), 4);
+  EXPECT_EQ(ui.Text(Control::ActionCombo), "Installer les fichiers après la sauvegarde des anciens scrips");
+  // The welcome text first, the next button after 100 idle turns; then the loop waits unbounded.
+  EXPECT_EQ(ui.focusHistory, (std::vector<Control>{Control::WelcomeText, Control::NextButton}));
+  ASSERT_EQ(ui.waits.size(), 101u);
+  for (std::size_t i = 0; i < 100; ++i) EXPECT_EQ(ui.waits[i], 1u) << i;
+  EXPECT_EQ(ui.waits[100], std::nullopt);
+  EXPECT_FALSE(s.fake.instance.mutexHeld);  // released after the loop
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(AppStartup, EmptyOrMissingWindowsLanguageReadsFra) {
+  for (const char* value : std::initializer_list<const char*>{"", nullptr}) {
+    Startup s;
+    if (value != nullptr) {
+      s.fake.registry.SetValue(RegistryRoot::CurrentUser, "Control Panel\\International", "sLanguage", value);
+    } else {
+      s.fake.registry = test::FakeRegistry();
+      test::AddJawsVersion(s.fake, {"2024", {"fra"}, {}});
+    }
+    s.Run();
+    EXPECT_EQ(s.log().at(4), "Lang of Windows = fra");
+  }
+  Startup english;
+  english.fake.registry.SetValue(RegistryRoot::CurrentUser, "Control Panel\\International", "sLanguage", "ENU");
+  english.Run();
+  EXPECT_EQ(english.log().at(4), "Lang of Windows = enu");
+}
+
+TEST(AppStartup, SecondInstanceWakesTheFirstAndEnds) {
+  Startup s;
+  s.fake.instance.mutexExists = true;
+  s.fake.instance.windows["VeLu"] = 77;
+  EXPECT_EQ(s.Run(), 0);
+  using Show = std::pair<std::uintptr_t, WindowShow>;
+  EXPECT_EQ(s.fake.instance.shows,
+            (std::vector<Show>{{77, WindowShow::Hide}, {77, WindowShow::Minimize}, {77, WindowShow::Restore}}));
+  EXPECT_FALSE(s.fake.ui.built);
+  EXPECT_TRUE(s.fake.ui.messages.empty());
+
+  Startup noWindow;
+  noWindow.fake.instance.mutexExists = true;
+  noWindow.fake.instance.windows["VeLu pour Bloc-notes"] = 78;  // the title must be exactly "VeLu"
+  EXPECT_EQ(noWindow.Run(), 0);
+  EXPECT_TRUE(noWindow.fake.instance.shows.empty());
+}
+
+TEST(AppStartup, EndsQuietlyWhenTheMutexCannotBeCreated) {
+  Startup s;
+  s.fake.instance.mutexFails = true;
+  EXPECT_EQ(s.Run(), 0);
+  EXPECT_FALSE(s.fake.ui.built);
+  EXPECT_TRUE(s.fake.ui.messages.empty());
+  EXPECT_TRUE(s.fake.instance.shows.empty());
+}
+
+TEST(AppStartup, ScriptManagerRunning) {
+  Startup s;
+  s.fake.processes.AddRunning(12, "JScript.exe");
+  EXPECT_EQ(s.Run(), 0);
+  ASSERT_EQ(s.fake.ui.messages.size(), 1u);
+  EXPECT_EQ(s.fake.ui.messages[0].title, "Info VeLu");
+  EXPECT_EQ(s.fake.ui.messages[0].text, "Veuillez fermer le gestionnaire de script !");
+  EXPECT_FALSE(s.fake.ui.built);
+  EXPECT_TRUE(s.log().empty());  // the package was not read
+  EXPECT_FALSE(s.fake.instance.mutexHeld);
+}
+
+TEST(AppStartup, PackageThatCannotBeRead) {
+  for (const char* what : {"no package", "no group", "missing executable"}) {
+    Startup s;
+    if (std::string(what) == "no group") s.package.groups.clear();
+    platform::Platform p = s.fake.Get();
+    if (std::string(what) == "no package") s.fake.files.AddFile(s.fake.shell.executable, "MZ a bare program");
+    if (std::string(what) == "no group") s.fake.files.AddFile(s.fake.shell.executable, s.package.Build());
+    EXPECT_EQ(Main(p), 0) << what;
+    ASSERT_EQ(s.fake.ui.messages.size(), 1u) << what;
+    EXPECT_EQ(s.fake.ui.messages[0].title, "Erreur");
+    EXPECT_EQ(s.fake.ui.messages[0].text, "Les données du fichier d'installation sont érronées !");
+    EXPECT_FALSE(s.fake.ui.shown) << what;
+    EXPECT_TRUE(s.fake.ui.waits.empty()) << what;
+    EXPECT_FALSE(s.fake.instance.mutexHeld) << what;
+  }
+}
+
+TEST(AppStartup, WindowConstructionFailuresAreFatal) {
+  Startup build;
+  build.fake.ui.buildFailure = 7;
+  EXPECT_EQ(build.Run(), 0);
+  ASSERT_EQ(build.fake.ui.messages.size(), 1u);
+  EXPECT_EQ(build.fake.ui.messages[0].title, "Erreur");
+  EXPECT_EQ(build.fake.ui.messages[0].text, core::FatalErrorMessage(7));
+  EXPECT_TRUE(build.log().empty());
+
+  Startup shortcuts;
+  shortcuts.fake.ui.shortcutsFail = true;
+  EXPECT_EQ(shortcuts.Run(), 0);
+  ASSERT_EQ(shortcuts.fake.ui.messages.size(), 1u);
+  EXPECT_EQ(shortcuts.fake.ui.messages[0].text, core::FatalErrorMessage(4));
+  EXPECT_FALSE(shortcuts.fake.ui.shown);
+}
+
+TEST(AppStartup, ActionComboOffersRemovalOnlyWithAMergeFile) {
+  Startup without;
+  without.package.files.erase(without.package.files.begin() + 1);
+  without.Run();
+  EXPECT_EQ(without.fake.ui.RowCount(Control::ActionCombo), 3);
+  EXPECT_EQ(without.fake.ui.Text(Control::ActionCombo), "Installer les fichiers après la sauvegarde des anciens scrips");
+  std::vector<std::string> actions;
+  Startup with;
+  with.package.files[1].group = 1;  // in any group
+  with.Run();
+  for (const auto& row : with.fake.ui.At(Control::ActionCombo).rows) actions.push_back(row.text);
+  EXPECT_EQ(actions, (std::vector<std::string>{"Installer les fichiers",
+                                               "Installer les fichiers après la sauvegarde des anciens scrips",
+                                               "Copier les fichiers dans un dossier",
+                                               "Retirer l'association du Default.JSS"}));
+}
+
+TEST(AppStartup, CancelButtonEndsTheLoop) {
+  Startup s;
+  s.fake.ui.maxIdleWaits = 3;  // no endless idle waits should the loop misbehave
+  s.fake.ui.events.push_back({platform::EventKind::ControlEvent, Control::CancelButton, {}});
+  s.fake.ui.events.push_back({platform::EventKind::Close, {}, {}});
+  EXPECT_EQ(s.Run(), 0);
+  EXPECT_EQ(s.fake.ui.waits.size(), 1u);
+}
+
+}  // namespace
+}  // namespace velu::app

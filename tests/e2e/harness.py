@@ -304,18 +304,24 @@ def _xdotool(*args, timeout=30):
 
 def activate(hwnd, timeout=20):
     """Brings the top-level window to the front through the window manager and waits until
-    Wine sees it as the foreground window."""
+    both the window manager and Wine see it as the active window: keys typed before that
+    could go elsewhere."""
     display()
+
+    def active(info):
+        if not info["foreground"]:
+            return False
+        code, out = _xdotool("getactivewindow", timeout=5)
+        return code == 0 and out == str(info["xwindow"])
 
     def done():
         info = inspector().window(hwnd)
         check(info["exists"], f"window {hwnd} is gone")
-        if info["foreground"]:
+        if active(info):
             return True
-        xwindow = info.get("xwindow", 0)
-        check(xwindow, f"window {hwnd} has no X11 window")
-        _xdotool("windowactivate", "--sync", str(xwindow), timeout=5)
-        return inspector().window(hwnd)["foreground"]
+        check(info.get("xwindow"), f"window {hwnd} has no X11 window")
+        _xdotool("windowactivate", "--sync", str(info["xwindow"]), timeout=5)
+        return active(inspector().window(hwnd))
     wait_for(done, timeout, f"window {hwnd} in the foreground")
 
 

@@ -18,6 +18,7 @@ def test_error_box_then_clean_exit():
     h.check_equal([b["text"] for b in box["buttons"]], ["OK"], "box buttons")
 
     h.activate(box["hwnd"])
+    h.wait_focus_name(box["hwnd"], "OK")  # what a screen reader announces before Return
     h.key("Return")
     h.check_equal(app.wait_exit(30), 0, "exit code")
     h.screenshot("02-ended")

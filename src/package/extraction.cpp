@@ -107,7 +107,14 @@ bool DecodeFileBuffer(Package& package, core::Log& log, std::int32_t size, std::
     return false;
   }
   std::copy_n(package.fileBuffer.begin(), packed, package.packedBuffer.begin());
-  // The block states its own size; only the record's size is decoded, and it must all come out.
+  // The block states its own size ("JC", size, checksum): it must be the record's before the file
+  // buffer grows to it, so that a damaged record cannot make us allocate what no block holds.
+  const std::uint8_t* header = package.packedBuffer.data();
+  if (packed < 10 || header[0] != 'J' || header[1] != 'C') return false;
+  const std::uint32_t stated = static_cast<std::uint32_t>(header[2]) | (static_cast<std::uint32_t>(header[3]) << 8) |
+                               (static_cast<std::uint32_t>(header[4]) << 16) |
+                               (static_cast<std::uint32_t>(header[5]) << 24);
+  if (stated != static_cast<std::uint32_t>(size)) return false;
   if (!GrowFileBuffer(package, log, static_cast<std::int64_t>(size) + 1)) return false;
   const std::size_t produced = jcalg1::Decompress(package.packedBuffer.data(), packed,
                                                   package.fileBuffer.data(), static_cast<std::size_t>(size));

@@ -1,4 +1,4 @@
-// JCALG1 encoder. Matches come from hash chains (3-byte hashes, plus the nearest 2-byte match);
+// JCALG1 encoder. Matches come from hash chains on 4 bytes, plus the nearest 2- and 3-byte matches;
 // the codes are chosen by a shortest-path parse over chunks of the input, pricing every code in
 // bits and tracking the "last distance" along the best path, since repeating it is cheap.
 #include "jcalg1_encoder.h"
@@ -27,7 +27,7 @@ constexpr std::size_t kHeaderSize = 10;
 constexpr std::size_t kSegment = 1024;      // literal width is chosen per segment of input
 constexpr std::size_t kChunk = 16384;       // positions per shortest-path parse
 constexpr std::uint32_t kNiceLength = 160;  // a match this long is taken without parsing
-constexpr int kChainDepth = 40;
+constexpr int kChainDepth = 24;
 constexpr unsigned kMaxHashBits = 17;
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 constexpr std::uint32_t kInfinite = 0xFFFFFFFFu;
@@ -129,6 +129,7 @@ class Encoder {
     // Tables sized to the input, so that small inputs are cheap to set up.
     hashBits_ = std::clamp<unsigned>(static_cast<unsigned>(std::bit_width(size_)), 8, kMaxHashBits);
     head3_.assign(std::size_t{1} << hashBits_, kNone);
+    head4_.assign(std::size_t{1} << hashBits_, kNone);
     head2_.assign(std::size_t{1} << std::min(hashBits_, 16u), kNone);
     ChooseLiteralModes();
   }
@@ -211,6 +212,9 @@ class Encoder {
   std::uint32_t Hash3(std::size_t p) const {
     return (Load32(data_ + p) & 0xFFFFFFu) * 2654435761u >> (32 - hashBits_);
   }
+  std::uint32_t Hash4(std::size_t p) const {
+    return Load32(data_ + p) * 2654435761u >> (32 - hashBits_);
+  }
   std::uint32_t Hash2(std::size_t p) const {
     return (data_[p] | (data_[p + 1] << 8)) & static_cast<std::uint32_t>(head2_.size() - 1);
   }
@@ -218,9 +222,10 @@ class Encoder {
   // Records position p in the match tables (positions are inserted once, in order).
   void Insert(std::size_t p) {
     if (p + 4 <= size_) {
-      const std::uint32_t h = Hash3(p);
-      chain_[p & ringMask_] = head3_[h];
-      head3_[h] = static_cast<std::uint32_t>(p);
+      const std::uint32_t h = Hash4(p);
+      chain_[p & ringMask_] = head4_[h];
+      head4_[h] = static_cast<std::uint32_t>(p);
+      head3_[Hash3(p)] = static_cast<std::uint32_t>(p);
     }
     if (p + 2 <= size_) head2_[Hash2(p)] = static_cast<std::uint32_t>(p);
   }
@@ -241,7 +246,16 @@ class Encoder {
       }
     }
     if (p + 4 > size_ || limit < 3 || best >= kNiceLength) return;
-    std::uint32_t cand = head3_[Hash3(p)];
+    const std::uint32_t c3 = head3_[Hash3(p)];
+    if (c3 != kNone && p - c3 <= maxDist) {
+      const std::size_t len = MatchLength(data_ + p, data_ + c3, limit);
+      if (len > best) {
+        best = len;
+        matches_.push_back({static_cast<std::uint32_t>(p - c3), static_cast<std::uint32_t>(len)});
+        if (len >= kNiceLength) return;
+      }
+    }
+    std::uint32_t cand = head4_[Hash4(p)];
     for (int depth = kChainDepth; depth > 0 && cand != kNone; --depth) {
       const std::size_t dist = p - cand;
       if (dist > maxDist) break;
@@ -405,6 +419,7 @@ class Encoder {
   std::size_t ringMask_ = 0;
   unsigned hashBits_ = kMaxHashBits;
   std::vector<std::uint32_t> head3_;
+  std::vector<std::uint32_t> head4_;
   std::vector<std::uint32_t> head2_;
   std::vector<LiteralMode> modes_;
   std::vector<Node> nodes_;

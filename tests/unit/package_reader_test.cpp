@@ -328,26 +328,6 @@ TEST(ScanPackage, SizesAtTheTopOfTheRangeDoNotOverflow) {
   EXPECT_LT(r.package.fileBuffer.size(), 1000u);
 }
 
-// A minimal PE32+ header whose security directory is (address, size).
-std::string PeStub(std::uint32_t address, std::uint32_t size, std::uint16_t magic = 0x20B) {
-  std::string s(0x200, '\0');
-  s[0] = 'M', s[1] = 'Z';
-  const auto put = [&](std::size_t at, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) s[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
-  };
-  put(0x3C, 0x80, 4);
-  s[0x80] = 'P', s[0x81] = 'E';
-  const std::size_t optional = 0x80 + 24;
-  const bool plus = magic == 0x20B;
-  put(0x80 + 4 + 16, plus ? 0xF0 : 0xE0, 2);  // SizeOfOptionalHeader
-  put(optional, magic, 2);
-  put(optional + (plus ? 108 : 92), 16, 4);  // NumberOfRvaAndSizes
-  const std::size_t security = optional + (plus ? 112 : 96) + 4 * 8;
-  put(security, address, 4);
-  put(security + 4, size, 4);
-  return s;
-}
-
 TEST(ScanPackage, StopsAtTheCertificateTableOfASignedInstaller) {
   const std::string certificate = std::string("\x30\x82\x05\x00\x00\x02\x02\x00", 8) + std::string(300, '\x42');
   for (std::uint16_t magic : {std::uint16_t{0x20B}, std::uint16_t{0x10B}}) {
@@ -355,11 +335,11 @@ TEST(ScanPackage, StopsAtTheCertificateTableOfASignedInstaller) {
       TestPackage p;
       // The last file ends with zero bytes: they are data, not padding.
       p.files.push_back(Stored(std::string(lastDataSize, '\0'), "z.bin"));
-      p.stub = PeStub(0, 0, magic);
+      p.stub = test::PeStub(0, 0, magic);
       const std::size_t unsignedSize = p.Build().size();
       const std::size_t padding = (8 - unsignedSize % 8) % 8;
       const std::size_t table = unsignedSize + padding;
-      p.stub = PeStub(static_cast<std::uint32_t>(table), static_cast<std::uint32_t>(certificate.size()), magic);
+      p.stub = test::PeStub(static_cast<std::uint32_t>(table), static_cast<std::uint32_t>(certificate.size()), magic);
       const std::string bytes = p.Build().AsString() + std::string(padding, '\0') + certificate;
 
       Reader r;
@@ -382,7 +362,7 @@ TEST(ScanPackage, IgnoresASecurityDirectoryInsideTheImage) {
   // A signed stub (certificate before the payload) or a directory past the end changes nothing.
   for (std::uint32_t address : {0x100u, 0x7FFFFFF0u}) {
     TestPackage p;
-    p.stub = PeStub(address, 16);
+    p.stub = test::PeStub(address, 16);
     Reader r;
     ASSERT_EQ(r.Scan(p), ScanResult::Ok) << address;
     EXPECT_EQ(r.package.files.size(), 1u);

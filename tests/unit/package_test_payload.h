@@ -99,4 +99,24 @@ struct TestPackage {
   }
 };
 
+// A minimal PE32+ header whose security directory is (address, size).
+inline std::string PeStub(std::uint32_t address, std::uint32_t size, std::uint16_t magic = 0x20B) {
+  std::string s(0x200, '\0');
+  s[0] = 'M', s[1] = 'Z';
+  const auto put = [&](std::size_t at, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) s[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+  };
+  put(0x3C, 0x80, 4);
+  s[0x80] = 'P', s[0x81] = 'E';
+  const std::size_t optional = 0x80 + 24;
+  const bool plus = magic == 0x20B;
+  put(0x80 + 4 + 16, plus ? 0xF0 : 0xE0, 2);  // SizeOfOptionalHeader
+  put(optional, magic, 2);
+  put(optional + (plus ? 108 : 92), 16, 4);  // NumberOfRvaAndSizes
+  const std::size_t security = optional + (plus ? 112 : 96) + 4 * 8;
+  put(security, address, 4);
+  put(security + 4, size, 4);
+  return s;
+}
+
 }  // namespace velu::test

@@ -191,7 +191,8 @@ class Checker {
     // A header may put its name on the line after the keyword.
     if (nameOnNextLine_) {
       nameOnNextLine_ = false;
-      static const char* const kKeywords[] = {"script", "function", "endscript", "endfunction", "include", "messages"};
+      static const char* const kKeywords[] = {"script",  "function", "endscript",
+                                              "endfunction", "include", "messages"};
       bool keyword = false;
       for (const char* k : kKeywords) keyword = keyword || WordIs(masked, words[0], k);
       if (!keyword) {
@@ -228,7 +229,8 @@ class Checker {
     std::string name = at + 1 < words.size()
                            ? masked.substr(words[at + 1].begin, words[at + 1].end - words[at + 1].begin)
                            : std::string();
-    if (inMessages_) Add(number, std::string(KindName(kind)) + " dans Messages (ligne " + std::to_string(messagesLine_) + ")");
+    if (inMessages_)
+      Add(number, std::string(KindName(kind)) + " dans Messages (ligne " + std::to_string(messagesLine_) + ")");
     if (open_.kind != BlockKind::None)
       Add(number, std::string(KindName(kind)) + " " + name + " ouvert dans " + Describe(open_));
     open_ = {kind, number, name};

@@ -4,6 +4,7 @@
 #include "package/jcalg1.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace jcalg1 {
@@ -31,6 +32,30 @@ std::uint32_t Checksum(const std::uint8_t* data, std::size_t size) {
   return acc;
 }
 
+// Gamma values of up to four (data, continue) pairs, looked up from the next 8 bits.
+struct GammaEntry {
+  std::uint8_t value;  // 0: longer than four pairs
+  std::uint8_t bits;
+};
+
+constexpr std::array<GammaEntry, 256> MakeGammaTable() {
+  std::array<GammaEntry, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    unsigned v = 1;
+    for (unsigned pair = 0; pair < 4; ++pair) {
+      const unsigned bits = byte >> (6 - 2 * pair);
+      v = (v << 1) | ((bits >> 1) & 1u);
+      if ((bits & 1u) == 0) {
+        table[byte] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(2 * pair + 2)};
+        break;
+      }
+    }
+  }
+  return table;
+}
+
+constexpr std::array<GammaEntry, 256> kGammaTable = MakeGammaTable();
+
 // The valid bits sit at the top of a 64-bit register; whole words are appended below them, only
 // while a whole word is left in the input, so that a 2-byte tail is never read.
 class BitReader {
@@ -51,6 +76,7 @@ class BitReader {
     Refill();
     return avail_ >= n;
   }
+  unsigned Avail() const { return avail_; }
   std::uint32_t Peek(unsigned n) const { return static_cast<std::uint32_t>(bits_ >> (64 - n)); }
   void Skip(unsigned n) {
     bits_ <<= n;
@@ -65,6 +91,14 @@ class BitReader {
   // Interleaved gamma: (data, continue) pairs after an implicit leading 1. Values that would not
   // fit 32 bits are refused rather than wrapped.
   bool ReadGamma(std::uint32_t& value) {
+    if (avail_ >= 8) {
+      const GammaEntry e = kGammaTable[Peek(8)];
+      if (e.value != 0) {
+        Skip(e.bits);
+        value = e.value;
+        return true;
+      }
+    }
     std::uint64_t v = 1;
     for (;;) {
       if (!Ensure(2)) return false;
@@ -91,7 +125,7 @@ inline void CopyMatch(std::uint8_t* dst, std::size_t dist, std::size_t len, std:
   const std::uint8_t* src = dst - dist;
   if (dist >= len && len > 32) {
     std::memcpy(dst, src, len);
-  } else if (dist >= 8 && len + 8 <= room) {
+  } else if (dist >= 8 && room - len >= 8) {
     // 8-byte steps may spill up to 7 bytes past len, still inside the stated size; each step
     // reads bytes at least 8 back, which are already final.
     for (std::size_t i = 0; i < len; i += 8) std::memcpy(dst + i, src + i, 8);
@@ -141,13 +175,16 @@ std::size_t Decompress(const std::uint8_t* packed, std::size_t packedSize, std::
   for (;;) {
     in.Refill();
     if (!in.Ensure(1)) return 0;
-    if (in.Peek(1) != 0) {  // 1: literal
+    if (in.Peek(1) != 0) {  // 1: literal, often several in a row
       if (width == 0) return 0;
-      if (!in.Ensure(1 + width)) return 0;
-      const std::uint32_t v = in.Peek(1 + width) & ((1u << width) - 1u);
-      in.Skip(1 + width);
-      if (pos >= size) return 0;
-      out[pos++] = static_cast<std::uint8_t>(v + minLiteral);
+      const std::uint32_t mask = (1u << width) - 1u;
+      do {
+        if (!in.Ensure(1 + width)) return 0;
+        const std::uint32_t v = in.Peek(1 + width) & mask;
+        in.Skip(1 + width);
+        if (pos >= size) return 0;
+        out[pos++] = static_cast<std::uint8_t>(v + minLiteral);
+      } while (in.Avail() > 0 && in.Peek(1) != 0);
       continue;
     }
     if (!in.Ensure(2)) return 0;
@@ -155,7 +192,7 @@ std::size_t Decompress(const std::uint8_t* packed, std::size_t packedSize, std::
       in.Skip(2);
       std::uint32_t g = 0;
       std::uint32_t n = 0;
-      std::size_t len = 0;
+      std::uint64_t len = 0;  // wide enough for the largest length plus its increment
       if (!in.ReadGamma(g)) return 0;
       if (g == 2) {  // the last distance again, exact length
         if (!in.ReadGamma(n)) return 0;
@@ -169,11 +206,11 @@ std::size_t Decompress(const std::uint8_t* packed, std::size_t packedSize, std::
         if (dist == 0 || dist > pos) return 0;
         if (!in.ReadGamma(n)) return 0;
         last = static_cast<std::size_t>(dist);
-        len = static_cast<std::size_t>(n) + LengthIncrement(dist);
+        len = static_cast<std::uint64_t>(n) + LengthIncrement(dist);
       }
       if (last > pos || len > size - pos) return 0;
-      CopyMatch(out + pos, last, len, size - pos);
-      pos += len;
+      CopyMatch(out + pos, last, static_cast<std::size_t>(len), size - pos);
+      pos += static_cast<std::size_t>(len);
       continue;
     }
     if (!in.Ensure(7)) return 0;

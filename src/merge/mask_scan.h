@@ -25,57 +25,121 @@ inline const std::array<unsigned char, 256>& LowerNoTabTable() {
 // that ends a line in which a line comment began, calls
 // onLineComment(lineStart, semicolon, lineFeed): offsets of the line's first byte, of the
 // comment's semicolon and of the line feed.
+//
+// The rules, for the character at k: a line feed ends a string and a line comment; a double
+// quote outside comments opens or closes a string (an opening quote stays visible); "*" "/"
+// closes a block comment whatever else holds, both blanked; "/" "*" outside a string opens a
+// block comment, also inside a line comment; ";" outside strings and comments opens a line
+// comment. Inside a string or a comment every character is blanked. The loop below runs these
+// rules state by state, so that the common characters of each state cost one test.
 template <typename OnLineComment>
 void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineComment) {
+  enum class State { Code, String, LineComment, BlockComment };
   const auto& lower = LowerNoTabTable();
   const std::size_t n = text.size();
   out.resize(n);
-  bool inString = false;
-  bool inBlock = false;
-  bool inLine = false;
+  const char* in = text.data();
+  char* m = out.data();
+  State state = State::Code;
+  bool inLine = false;  // a line comment began on this line (it may hold a block comment)
   std::size_t lineStart = 0;
   std::size_t semicolon = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    const unsigned char c = lower[static_cast<unsigned char>(text[k])];
-    bool opening = false;
-    switch (c) {
-      case '\n':
-        inString = false;
-        if (inLine) {
-          inLine = false;
-          onLineComment(lineStart, semicolon, k);
+  const auto endLine = [&](std::size_t lf) {
+    if (inLine) {
+      inLine = false;
+      onLineComment(lineStart, semicolon, lf);
+    }
+    lineStart = lf + 1;
+  };
+  const auto closesBlock = [&](std::size_t k) { return in[k] == '*' && k + 1 < n && in[k + 1] == '/'; };
+  const auto opensBlock = [&](std::size_t k) { return in[k] == '/' && k + 1 < n && in[k + 1] == '*'; };
+  std::size_t k = 0;
+  while (k < n) {
+    switch (state) {
+      case State::Code:
+        while (k < n) {
+          const unsigned char c = lower[static_cast<unsigned char>(in[k])];
+          if (c == '\n') {
+            m[k] = '\n';
+            endLine(k++);
+          } else if (c == '"') {
+            m[k++] = '"';
+            state = State::String;
+            break;
+          } else if (c == ';') {
+            m[k] = ' ';
+            inLine = true;
+            semicolon = k++;
+            state = State::LineComment;
+            break;
+          } else if (closesBlock(k)) {
+            m[k] = m[k + 1] = ' ';
+            k += 2;
+          } else if (opensBlock(k)) {
+            m[k++] = ' ';
+            state = State::BlockComment;
+            break;
+          } else {
+            m[k++] = static_cast<char>(c);
+          }
         }
-        lineStart = k + 1;
         break;
-      case '"':
-        if (!inLine && !inBlock) {
-          opening = !inString;
-          inString = !inString;
+      case State::String:
+        while (k < n) {
+          const char c = in[k];
+          if (c == '"') {
+            m[k++] = '"';
+            state = State::Code;
+            break;
+          }
+          if (c == '\n') {
+            m[k] = '\n';
+            endLine(k++);
+            state = State::Code;
+            break;
+          }
+          if (closesBlock(k)) {
+            m[k] = m[k + 1] = ' ';
+            k += 2;
+          } else {
+            m[k++] = ' ';
+          }
         }
         break;
-      case '*':
-        if (k + 1 < n && text[k + 1] == '/') {
-          // Closes a block comment whatever the other flags; both characters are blanked.
-          inBlock = false;
-          out[k] = ' ';
-          out[k + 1] = ' ';
-          ++k;
-          continue;
+      case State::LineComment:
+        while (k < n) {
+          const char c = in[k];
+          if (c == '\n') {
+            m[k] = '\n';
+            endLine(k++);
+            state = State::Code;
+            break;
+          }
+          if (closesBlock(k)) {
+            m[k] = m[k + 1] = ' ';
+            k += 2;
+          } else if (opensBlock(k)) {
+            m[k++] = ' ';
+            state = State::BlockComment;
+            break;
+          } else {
+            m[k++] = ' ';
+          }
         }
         break;
-      case '/':
-        if (!inString && k + 1 < n && text[k + 1] == '*') inBlock = true;
-        break;
-      case ';':
-        if (!inString && !inBlock && !inLine) {
-          inLine = true;
-          semicolon = k;
+      case State::BlockComment:
+        while (k < n) {
+          if (closesBlock(k)) {
+            m[k] = m[k + 1] = ' ';
+            k += 2;
+            state = inLine ? State::LineComment : State::Code;
+            break;
+          }
+          if (in[k] == '\n') endLine(k);
+          m[k++] = ' ';
         }
-        break;
-      default:
         break;
     }
-    out[k] = static_cast<char>(((inString || inBlock || inLine) && !opening) ? ' ' : c);
   }
 }
 

@@ -68,21 +68,26 @@ bool EqualsLowered(std::string_view s, std::string_view lowered) {
 }
 
 // Line feeds only: CR LF and a lone CR both end a line; then a final line feed if missing.
+// Done in place: the text only shrinks.
 void NormaliseLineEnds(std::string& s) {
-  if (s.find('\r') != npos) {
-    std::string out;
-    out.reserve(s.size());
-    std::size_t from = 0;
-    while (true) {
-      const std::size_t cr = s.find('\r', from);
-      if (cr == npos) break;
-      out.append(s, from, cr - from);
-      out += '\n';
-      from = cr + 1;
-      if (from < s.size() && s[from] == '\n') ++from;
+  std::size_t cr = s.find('\r');
+  if (cr != npos) {
+    char* p = s.data();
+    const std::size_t n = s.size();
+    std::size_t to = cr;
+    for (std::size_t from = cr; from < n;) {
+      if (p[from] == '\r') {
+        p[to++] = '\n';
+        from += (from + 1 < n && p[from + 1] == '\n') ? 2 : 1;
+        continue;
+      }
+      const void* next = std::memchr(p + from, '\r', n - from);
+      const std::size_t stop = next ? static_cast<std::size_t>(static_cast<const char*>(next) - p) : n;
+      std::memmove(p + to, p + from, stop - from);
+      to += stop - from;
+      from = stop;
     }
-    out.append(s, from, npos);
-    s = std::move(out);
+    s.resize(to);
   }
   if (s.empty() || s.back() != '\n') s += '\n';
 }
@@ -99,19 +104,19 @@ class Cuts {
       ranges_.emplace_back(begin, end);
     }
   }
-  std::string Apply(const std::string& s) const {
-    if (ranges_.empty()) return s;
-    std::string out;
-    out.reserve(s.size());
-    std::size_t from = 0;
-    for (const auto& [begin, end] : ranges_) {
-      out.append(s, from, begin - from);
-      from = end;
+  // Cuts the ranges out of `s`, in place.
+  void Apply(std::string& s) const {
+    if (ranges_.empty()) return;
+    char* p = s.data();
+    std::size_t to = ranges_.front().first;
+    for (std::size_t r = 0; r < ranges_.size(); ++r) {
+      const std::size_t from = ranges_[r].second;
+      const std::size_t until = r + 1 < ranges_.size() ? ranges_[r + 1].first : s.size();
+      std::memmove(p + to, p + from, until - from);
+      to += until - from;
     }
-    out.append(s, from, npos);
-    return out;
+    s.resize(to);
   }
-  bool Empty() const { return ranges_.empty(); }
 
  private:
   std::vector<std::pair<std::size_t, std::size_t>> ranges_;
@@ -177,9 +182,8 @@ void RemoveTaggedText(MergeText& mergeText, std::string_view tag) {
                        from = close;
                      }
                    });
-  if (cuts.Empty()) return;
-  t = cuts.Apply(t);
-  mergeText.masked = cuts.Apply(mergeText.masked);
+  cuts.Apply(t);
+  cuts.Apply(mergeText.masked);
 }
 
 bool IsLoadableText(std::string_view bytes) { return bytes.find('\0') == npos; }

@@ -75,6 +75,7 @@ class Pass {
   Pass(MergeText& mt, const std::vector<MergeEntry>& entries)
       : mt_(mt), entries_(entries), masked_(mt.masked) {
     source_ = std::move(mt_.text);
+    mt_.text = std::move(mt_.spare);
     mt_.text.clear();
     mt_.text.reserve(source_.size() + source_.size() / 8 + 256);
     mt_.insertedLength = 0;
@@ -94,6 +95,7 @@ class Pass {
     }
     Flush();
     mt_.text += collectLines(entries_, mt_.tag, "", TargetInclude, 0);
+    mt_.spare = std::move(source_);
   }
 
  private:

@@ -39,6 +39,7 @@ struct MergeText {
   std::size_t insertedLength = 0;   // bytes inserted into `text` by the current pass
   std::string tag;                  // tag of the current merge file (Windows-1252)
   std::string conflicts;            // the pass's conflict report (UTF-8), one line per conflict
+  std::string spare;                // the text before the last pass, kept for its memory
 };
 
 // The tag comment closing every inserted line, and the block marker of a replaced block.

@@ -1,0 +1,117 @@
+#include "merge/aliases.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/text.h"
+
+namespace velu::merge {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+}  // namespace
+
+std::vector<std::string> AliasList(std::string_view aliasField) {
+  std::vector<std::string> out;
+  std::string_view rest = text::Trim(aliasField);
+  while (true) {
+    const std::size_t semicolon = rest.find(';');
+    const std::string piece(text::Trim(rest.substr(0, semicolon)));
+    if (!piece.empty() && std::find(out.begin(), out.end(), piece) == out.end())
+      out.push_back(piece);
+    if (semicolon == std::string_view::npos) break;
+    rest = rest.substr(semicolon + 1);
+  }
+  return out;
+}
+
+std::string RewriteConfigNames(std::string_view content, const std::vector<std::string>& aliasesLower,
+                               std::string_view newLines, bool removeOnly) {
+  std::string out;
+  out.reserve(content.size() + newLines.size() + 32);
+  std::string section;
+  bool placed = removeOnly;
+  std::size_t from = 0;
+  while (from < content.size()) {
+    std::size_t end = from;
+    while (end < content.size() && content[end] != '\r' && content[end] != '\n') ++end;
+    const std::string_view line = content.substr(from, end - from);
+    if (end < content.size() && content[end] == '\r' && end + 1 < content.size() &&
+        content[end + 1] == '\n')
+      ++end;
+    from = end + 1;
+
+    const std::string t = text::LowerCp1252(text::Trim(line));
+    bool keep = true;
+    bool header = false;
+    if (!t.empty() && t[0] == '[' && t.find(']', 1) != std::string::npos) {
+      section = std::string(text::Trim(std::string_view(t).substr(1, t.find(']', 1) - 1)));
+      header = true;
+    } else if (section == "confignames") {
+      std::string_view key = t;
+      key = key.substr(0, key.find(';'));
+      key = key.substr(0, key.find('='));
+      keep = std::find(aliasesLower.begin(), aliasesLower.end(), key) == aliasesLower.end();
+    }
+    if (keep) {
+      out += line;
+      out += "\r\n";
+    }
+    // One section, as a person editing the file expects: the new lines go right after the
+    // first "[ConfigNames]" header, even when nothing else follows it.
+    if (header && section == "confignames" && !placed) {
+      out += newLines;
+      placed = true;
+    }
+  }
+  if (!placed) {
+    out += "[ConfigNames]\r\n";
+    out += newLines;
+  }
+  return out;
+}
+
+bool UpdateAliases(platform::FileSystem& files, core::Log& log, const AliasJob& job,
+                   bool removeOnly) {
+  log.AddLogLine("* AliasUpdate( " + text::Dec(removeOnly ? 1 : 0) + " ) ");
+  log.AddLogLine(" " + job.configNamesPath);
+  if (text::Trim(job.aliasField).empty()) return true;
+
+  log.AddProgressLine("");
+  log.AddProgressLine("* Mise à jour des alias du ConfigNames.Ini");
+  std::vector<std::string> aliasesLower;
+  std::string newLines;
+  const std::string scriptName = text::Utf8ToCp1252Lossy(job.scriptName);
+  for (const auto& alias : AliasList(job.aliasField)) {
+    const std::string bytes = text::Utf8ToCp1252Lossy(alias);
+    aliasesLower.push_back(text::LowerCp1252(bytes));
+    newLines += bytes + "=" + scriptName + "\r\n";
+  }
+
+  // A file we could not save first is not rewritten.
+  if (!BackupFile(files, log, job.backup, job.configNamesPath)) {
+    log.AddProgressLine("! Le fichier ConfigNames.Ini est introuvable");
+    return false;
+  }
+  std::vector<std::uint8_t> bytes;
+  // A NUL byte means another encoding (UTF-16, say): rewriting it line by line would damage it.
+  if (!files.ReadAll(job.configNamesPath, bytes) ||
+      std::find(bytes.begin(), bytes.end(), std::uint8_t{0}) != bytes.end()) {
+    log.AddProgressLine("! Le fichier ConfigNames.Ini ne peut être ouvert !");
+    return false;
+  }
+  std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const bool bom = text::StartsWith(content, kUtf8Bom);
+  if (bom) content.remove_prefix(kUtf8Bom.size());
+  std::string output = bom ? std::string(kUtf8Bom) : std::string();
+  output += RewriteConfigNames(content, aliasesLower, newLines, removeOnly);
+  if (!files.WriteAll(job.configNamesPath, reinterpret_cast<const std::uint8_t*>(output.data()),
+                      output.size())) {
+    log.AddProgressLine("! Erreur durant l'écriture du fichier ConfigNames.Ini");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace velu::merge

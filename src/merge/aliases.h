@@ -1,0 +1,36 @@
+// The package's application aliases in the "[ConfigNames]" section of ConfigNames.Ini.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/log.h"
+#include "merge/backup.h"
+#include "platform/platform.h"
+
+namespace velu::merge {
+
+// What the alias update needs; filled by the wizard.
+struct AliasJob {
+  std::string configNamesPath;  // destination folder + "ConfigNames.Ini"
+  std::string aliasField;       // the alias field's text (the selected group's aliases)
+  std::string scriptName;       // the package's configuration name
+  BackupPlace backup;
+};
+
+// The aliases of the field: split at ";", trimmed, empty and repeated ones dropped, in order.
+std::vector<std::string> AliasList(std::string_view aliasField);
+
+// The new ConfigNames.Ini bytes (Windows-1252, no byte-order mark) from the old ones: every line
+// of "[ConfigNames]" naming one of the aliases (lower-cased) is dropped, and unless removeOnly
+// `newLines` go right after the section's header, or into a section appended at the end.
+std::string RewriteConfigNames(std::string_view content, const std::vector<std::string>& aliasesLower,
+                               std::string_view newLines, bool removeOnly);
+
+// Adds or replaces the package's alias lines, or only removes them (removeOnly). True when there
+// was nothing to do or the file was written.
+bool UpdateAliases(platform::FileSystem& files, core::Log& log, const AliasJob& job,
+                   bool removeOnly);
+
+}  // namespace velu::merge

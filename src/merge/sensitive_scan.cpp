@@ -1,0 +1,34 @@
+#include "merge/sensitive_scan.h"
+
+#include "core/text.h"
+#include "merge/merge_file.h"
+
+namespace velu::merge {
+
+void ScanSensitiveFunctions(core::Log& log, platform::Ui& ui, const std::vector<ScanRow>& rows) {
+  bool found = false;
+  for (const auto& row : rows) {
+    if (!row.checked || !row.extract) continue;
+    const std::optional<std::string> content = row.extract();
+    if (!content) continue;
+    std::string report;
+    for (const auto& entry : ParseMergeFile(*content, "").entries) {
+      if (entry.kind == TargetFunction &&
+          text::Trim(text::LowerCp1252(entry.name)) == "keypressedevent")
+        report += "Function KeyPressedEvent\n";
+    }
+    if (report.empty()) continue;
+    log.AddProgressLine("");
+    log.AddProgressLine("- Adaptation de fonctions sensible à la sécurité par " + row.name);
+    log.AddProgressLine(report);
+    found = true;
+  }
+  if (found) {
+    ui.ShowMessage("Attention",
+                   "Detection de l'utilisation de fonction sensible à la sécurité.\nEtes-vous sur "
+                   "de l'intégrité de ces scripts ?",
+                   platform::MessageButtons::Ok);
+  }
+}
+
+}  // namespace velu::merge

@@ -15,9 +15,9 @@ void HardenDllSearch() {
   using SetDirectories = BOOL(WINAPI*)(DWORD);
   const FARPROC address = ::GetProcAddress(kernel, "SetDefaultDllDirectories");
   if (address == nullptr) return;
-  SetDirectories setDirectories = nullptr;
-  static_assert(sizeof(setDirectories) == sizeof(address));
-  __builtin_memcpy(&setDirectories, &address, sizeof(address));
+  // Through the generic function type, which converts to any other without a warning.
+  const auto setDirectories =
+      reinterpret_cast<SetDirectories>(reinterpret_cast<void (*)()>(address));
   setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 

@@ -3,6 +3,7 @@
 //   sleep MS      sleeps, then ends with 0
 //   cmdline FILE  writes its command line (UTF-8) into FILE
 //   cwd FILE      writes its current folder (UTF-8) into FILE
+//   show FILE     writes the show command it was given and whether one was given ("0 1")
 //   mutex NAME    tries to create the named mutex: 10 created, 11 already exists, 12 failed
 #include <cwchar>
 #include <string>
@@ -36,6 +37,13 @@ int wmain(int argc, wchar_t** argv) {
     wchar_t folder[MAX_PATH + 1] = {};
     ::GetCurrentDirectoryW(MAX_PATH + 1, folder);
     return WriteText(argv[2], velu::win32::Narrow(folder)) ? 0 : 101;
+  }
+  if (mode == L"show") {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    ::GetStartupInfoW(&startup);
+    const bool given = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0;
+    return WriteText(argv[2], std::to_string(startup.wShowWindow) + (given ? " 1" : " 0")) ? 0 : 101;
   }
   if (mode == L"mutex") {
     velu::win32::Win32Instance instance;

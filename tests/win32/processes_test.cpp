@@ -65,6 +65,22 @@ TEST(ProcessesTest, StartsInTheWorkingFolder) {
   EXPECT_EQ(text::LowerUtf8(ReadText(folder + "\\here.txt")), text::LowerUtf8(folder));
 }
 
+TEST(ProcessesTest, HiddenOrNormalWindow) {
+  ScratchFolder scratch;
+  Win32Processes processes;
+  const struct {
+    bool hidden;
+    const char* expected;  // SW_HIDE is 0, SW_SHOWNORMAL 1
+  } cases[] = {{true, "0 1"}, {false, "1 1"}};
+  for (const auto& c : cases) {
+    const std::string output = scratch.Path(c.hidden ? "hidden.txt" : "normal.txt");
+    auto child = processes.Start(Child(), "show \"" + output + "\"", "", c.hidden);
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(child->Wait(30000), WaitResult::Ended);
+    EXPECT_EQ(ReadText(output), c.expected) << (c.hidden ? "hidden" : "normal");
+  }
+}
+
 TEST(ProcessesTest, OnlyAbsolutePathsOfExistingProgramsStart) {
   Win32Processes processes;
   EXPECT_EQ(processes.Start("VeLu_Child.exe", "exit 0", ProgramFolder(), true), nullptr);

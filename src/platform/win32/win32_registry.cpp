@@ -1,5 +1,6 @@
 #include "platform/win32/win32_registry.h"
 
+#include <iterator>
 #include <vector>
 
 #include "platform/win32/win32_base.h"

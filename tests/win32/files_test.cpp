@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/win32_base.h"
 #include "platform/win32/win32_files.h"
 #include "test_support.h"
 
@@ -113,6 +114,22 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldContent) {
   ASSERT_TRUE(SetReadOnly(target, false));
   EXPECT_TRUE(Write(files, target, "new content"));
   EXPECT_EQ(ReadText(target), "new content");
+}
+
+TEST_F(FilesTest, TargetInUseIsNotReplaced) {
+  // Another program holds the file open without letting it be deleted: the final move fails
+  // after the temporary file was written, which must then go away.
+  const std::string target = scratch.Path("Default.jss");
+  ASSERT_TRUE(WriteText(target, "old content"));
+  UniqueHandle holder(::CreateFileW(Widen(target).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder.Valid());
+  EXPECT_FALSE(Write(files, target, "new content"));
+  ASSERT_TRUE(WriteText(scratch.Path("source.jss"), "new content"));
+  EXPECT_FALSE(files.CopyFile(scratch.Path("source.jss"), target));
+  holder.Reset();
+  EXPECT_EQ(ReadText(target), "old content");
+  EXPECT_EQ(ListNames(scratch.Folder()), "Default.jss|source.jss");
 }
 
 TEST_F(FilesTest, WriteAllRefusesFoldersAndMissingParents) {

@@ -56,5 +56,13 @@ TEST(ShellTest, CurrentFolderHasNoFinalSeparatorUnlessARoot) {
   ASSERT_TRUE(::SetCurrentDirectoryW(saved.c_str()));
 }
 
+TEST(ShellTest, OpenDefaultReportsWhatCannotBeOpened) {
+  Win32Shell shell;
+  test::ScratchFolder scratch;
+  EXPECT_FALSE(shell.OpenDefault(scratch.Path("missing.txt")));
+  EXPECT_FALSE(shell.OpenDefault(""));
+  EXPECT_FALSE(shell.OpenDefault(std::string("a\0b", 3)));
+}
+
 }  // namespace
 }  // namespace velu::win32

@@ -101,7 +101,7 @@ Bytes MakeBinary(std::uint32_t seed) {
   };
   std::vector<std::uint32_t> functions(3000);
   std::vector<std::uint32_t> constants(800);
-  for (auto& f : functions) f = 0x401000 + (r() % (kSize / 16)) * 16;
+  for (auto& f : functions) f = 0x401000 + (r() % static_cast<std::uint32_t>(kSize / 16)) * 16;
   for (auto& c : constants) c = 0x1400000 + (r() % 0x40000) * 4;
   const std::uint8_t prologue[] = {0x55, 0x8B, 0xEC, 0x83, 0xEC};
   const std::uint8_t epilogue[] = {0x8B, 0xE5, 0x5D, 0xC2};

@@ -67,7 +67,8 @@ bool EqualsLowered(std::string_view s, std::string_view lowered) {
   return true;
 }
 
-// Line feeds only: CR LF and a lone CR both end a line; then a final line feed if missing.
+}  // namespace
+
 // Done in place: the text only shrinks.
 void NormaliseLineEnds(std::string& s) {
   std::size_t cr = s.find('\r');
@@ -91,6 +92,8 @@ void NormaliseLineEnds(std::string& s) {
   }
   if (s.empty() || s.back() != '\n') s += '\n';
 }
+
+namespace {
 
 // Byte ranges [begin, end) to cut, in increasing order, merged where they overlap.
 class Cuts {

@@ -24,6 +24,10 @@ std::string DefaultTag(std::string_view path);
 // Include line closing the list. An empty content gives no entry at all.
 MergeFile ParseMergeFile(std::string_view content, std::string_view path);
 
+// Line ends as the removal leaves them: CR LF and a lone CR become a line feed, and a final
+// line feed is added when missing.
+void NormaliseLineEnds(std::string& text);
+
 // Prepares `mergeText.text` (line ends as line feeds, a final line feed) and builds
 // `mergeText.masked`, removing every tag line and block marker of `tag`.
 void RemoveTaggedText(MergeText& mergeText, std::string_view tag);

@@ -2,12 +2,20 @@
 // the log the program writes up to its event loop, and every orderly end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "app/main.h"
+#include "app/startup_sound.h"
 #include "app_package_builder.h"
 #include "core/fatal.h"
 #include "core/log.h"
 #include "jaws_fake_layout.h"
+#include "builder.h"
+#include "manifest.h"
+#include "package/extraction.h"
 #include "package/package_reader.h"
+#include "support/fixtures.h"
 
 namespace velu::app {
 namespace {
@@ -106,6 +114,116 @@ TEST(AppStartup, LogsEverythingUpToTheEventLoop) {
            ""})
     expected.push_back(line);
   EXPECT_EQ(s.log(), expected);
+}
+
+// The sample pack of examples/, packed by the author's tool as an installer would carry it.
+std::string ExampleInstaller() {
+  const std::filesystem::path manifestPath = test::SourcePath("examples/notepad.ini");
+  std::vector<std::string> errors;
+  const auto manifest = velupack::ParseManifest(manifestPath, test::ReadText(manifestPath.string()), 0, errors);
+  EXPECT_TRUE(manifest.has_value()) << (errors.empty() ? "" : errors[0]);
+  if (!manifest) return {};
+  std::vector<std::vector<std::uint8_t>> contents;
+  for (const velupack::ManifestFile& file : manifest->files) {
+    const std::filesystem::path source =
+        file.source.is_absolute() ? file.source : manifestPath.parent_path() / file.source;
+    contents.push_back(test::ReadBytes(source.string()));
+  }
+  const std::vector<std::uint8_t> payload = velupack::BuildPayload(*manifest, contents);
+  return "MZ stand-in program image\n" + std::string(payload.begin(), payload.end());
+}
+
+// The machine of the simulated JAWS layout (2024 and 2020 in three languages, 10.0 in two, 5.0
+// under its program folder) with JAWS 2020 running.
+struct JawssimMachine : Startup {
+  std::string installer = ExampleInstaller();
+  JawssimMachine() {
+    fake.registry = test::FakeRegistry();
+    fake.files.Remove(test::ProgramFolder("5.0") + "SETTINGS\\enu");  // left by the base machine
+    test::AddJawsVersion(fake, {"2024", {"fra", "enu", "deu"}, {"fra", "enu", "deu"}});
+    test::AddJawsVersion(fake, {"2020", {"fra", "enu", "deu"}, {"fra", "enu", "deu"}});
+    test::AddJawsVersion(fake, {"10.0", {"fra", "enu"}, {"fra", "enu"}});
+    test::AddJawsVersion(fake, {"5.0", {"fra"}, {}});
+    fake.processes.AddRunning(412, "jfw.exe", test::ProgramFolder("2020"));
+  }
+  int RunExample() {
+    fake.files.AddFile(fake.shell.executable, installer);
+    platform::Platform p = fake.Get();
+    return Main(p);
+  }
+};
+
+TEST(AppStartup, ExamplePackageOnTheSimulatedJaws) {
+  JawssimMachine m;
+  ASSERT_FALSE(m.installer.empty());
+  EXPECT_EQ(m.RunExample(), 0);
+
+  // What the reader logs of this installer, read on its own.
+  test::FakePlatform alone;
+  alone.files.AddFile(m.fake.shell.executable, m.installer);
+  core::Log aloneLog(alone.ui);
+  package::Package pack;
+  ASSERT_EQ(package::ScanPackage(pack, alone.files, alone.ui, aloneLog, m.fake.shell.executable),
+            package::ScanResult::Ok);
+  const std::vector<std::string> reader = alone.ui.At(Control::LogList).lines;
+  ASSERT_GT(reader.size(), 10u);
+
+  const std::string user = "C:\\Users\\u\\AppData\\Roaming\\Freedom Scientific\\JAWS\\";
+  std::vector<std::string> expected = {"VeLu 1.0.1002.2501", "Programme conçu par l'équipe VeLu", "",
+                                       "Main Exe in Use : C:\\Users\\u\\Downloads\\Setup.exe",
+                                       "Lang of Windows = fra", ""};
+  expected.insert(expected.end(), reader.begin(), reader.end());
+  for (const std::string& line : std::vector<std::string>{
+           "* Created on Bloc-notes 1.2 the 01/12/2026",
+           "* Enumerate Jaws Version installed : ",
+           "Mes paramètres de jaws 2024 with lang=deu|enu|fra|",
+           " Script Base Path = " + user + "2024\\Settings\\",
+           " Install Path = " + test::ProgramFolder("2024"),
+           " RunTime Path = " + test::RuntimeFolder("2024"),
+           "",
+           "Mes paramètres de jaws 2020 en fonctionnement with lang=deu|enu|fra|",
+           " Script Base Path = " + user + "2020\\Settings\\",
+           " Install Path = " + test::ProgramFolder("2020"),
+           " RunTime Path = " + test::RuntimeFolder("2020"),
+           "",
+           "Mes paramètres de jaws 10.0 with lang=enu|fra|",
+           " Script Base Path = " + user + "10.0\\Settings\\",
+           " Install Path = " + test::ProgramFolder("10.0"),
+           " RunTime Path = " + test::RuntimeFolder("10.0"),
+           "",
+           "Mes paramètres de jaws 5.0 with lang=fra|",
+           " Script Base Path = " + test::ProgramFolder("5.0") + "SETTINGS\\",
+           " Install Path = " + test::ProgramFolder("5.0"),
+           " RunTime Path = ",
+           ""})
+    expected.push_back(line);
+  // Then what the extraction of the startup sound logs.
+  const std::size_t before = alone.ui.At(Control::LogList).lines.size();
+  const auto sound = std::find_if(pack.files.begin(), pack.files.end(),
+                                  [](const package::FileEntry& f) { return f.group == package::kStartupSoundGroup; });
+  ASSERT_NE(sound, pack.files.end());
+  ASSERT_TRUE(package::ExtractFile(pack, alone.files, aloneLog, &*sound, "", true));
+  const std::vector<std::string>& extraction = alone.ui.At(Control::LogList).lines;
+  expected.insert(expected.end(), extraction.begin() + static_cast<std::ptrdiff_t>(before), extraction.end());
+  const std::vector<std::string>& log = m.log();
+  ASSERT_EQ(log.size(), expected.size());
+  for (std::size_t i = 0; i < log.size(); ++i) EXPECT_EQ(log[i], expected[i]) << "line " << i;
+
+  // The page the user sees first, and the welcome sound with its pause.
+  test::RecordingUi& ui = m.fake.ui;
+  EXPECT_EQ(ui.title, "VeLu pour Bloc-notes");
+  EXPECT_TRUE(ui.At(Control::RestartCheckBox).checked);
+  EXPECT_TRUE(ui.At(Control::VersionCheckButton).visible);
+  EXPECT_EQ(ui.RowCount(Control::ActionCombo), 4);
+  EXPECT_EQ(ui.Text(Control::VersionCombo), "Mes paramètres de jaws 2020 en fonctionnement");
+  ASSERT_EQ(m.fake.sound.played.size(), 1u);
+  const std::string wav = test::ReadText(test::SourcePath("examples/notepad/Welcome.wav"));
+  EXPECT_EQ(m.fake.sound.played[0], wav);
+  ASSERT_EQ(m.fake.clock.sleeps.size(), 1u);
+  EXPECT_EQ(m.fake.clock.sleeps[0],
+            StartupSoundPause(reinterpret_cast<const std::uint8_t*>(wav.data()), wav.size()));
+  EXPECT_GT(m.fake.clock.sleeps[0], 0u);
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST(AppStartup, ShowsTheWelcomePageWithFilledCombos) {

@@ -1,5 +1,6 @@
 #include "manifest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -68,9 +69,15 @@ class Checker {
  public:
   Checker(std::string file, std::vector<std::string>& errors) : file_(std::move(file)), errors_(errors) {}
   void Error(int line, const std::string& message) {
-    errors_.push_back(file_ + ":" + std::to_string(line) + ": " + message);
+    found_.push_back({line, file_ + ":" + std::to_string(line) + ": " + message});
   }
-  bool failed() const { return !errors_.empty(); }
+  bool failed() const { return !found_.empty(); }
+  // Hands the messages over in line order.
+  void Flush() {
+    std::stable_sort(found_.begin(), found_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& f : found_) errors_.push_back(std::move(f.second));
+    found_.clear();
+  }
 
   // The value as it will be stored: it must fit Windows-1252.
   std::string Text(const Entry& e) {
@@ -105,6 +112,7 @@ class Checker {
  private:
   std::string file_;
   std::vector<std::string>& errors_;
+  std::vector<std::pair<int, std::string>> found_;
 };
 
 std::string Unescape(const std::string& value) {
@@ -392,7 +400,10 @@ std::optional<Manifest> ParseManifest(const fs::path& manifestPath, const std::s
                               std::to_string(it->second) + ")");
   }
 
-  if (check.failed()) return std::nullopt;
+  if (check.failed()) {
+    check.Flush();
+    return std::nullopt;
+  }
   return m;
 }
 

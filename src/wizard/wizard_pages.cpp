@@ -46,6 +46,8 @@ void ShowPage(Installer& installer, Control page, int buttonSet) {
   ui.SetStatusText("VeLu");
 }
 
+void LogPages::ShowPage(Control page, int buttonSet) { wizard::ShowPage(installer_, page, buttonSet); }
+
 void FillWelcomePage(Installer& installer) {
   platform::Ui& ui = installer.sys.ui;
   const package::PackageInfo& info = installer.package.info;

@@ -2,6 +2,7 @@
 // language combos.
 #pragma once
 
+#include "core/log.h"
 #include "platform/platform.h"
 #include "wizard/installer.h"
 
@@ -10,6 +11,17 @@ namespace velu::wizard {
 // The only way a page becomes visible: clears the pending focus, hides every page, shows the
 // bottom buttons of `buttonSet`, shows `page`, resets the status text.
 void ShowPage(Installer& installer, platform::Control page, int buttonSet);
+
+// Page switching as the log page reaches it (core::Log::ShowLogPage, ReportError).
+class LogPages final : public core::Pages {
+ public:
+  explicit LogPages(Installer& installer) : installer_(installer) {}
+  void ShowPage(platform::Control page, int buttonSet) override;
+  void SetPageFocus(platform::Control control) override { installer_.focus.pageFocus = control; }
+
+ private:
+  Installer& installer_;
+};
 
 // Fills and shows the welcome page; the focus lands on the welcome text, then moves to the
 // next button.

@@ -82,6 +82,19 @@ TEST(WelcomePage, ShowPageSetsButtonsAndFocusState) {
   EXPECT_EQ(p.installer.currentPage, Control::WelcomePage);
 }
 
+TEST(WelcomePage, LogPageLeavesThePageInUse) {
+  Pages p;
+  EnterWelcomePage(p.installer);
+  LogPages pages(p.installer);
+  p.installer.log.ShowLogPage(pages);
+  EXPECT_EQ(p.installer.currentPage, Control::LogPage);
+  EXPECT_EQ(p.installer.memPageInUse, Control::WelcomePage);
+  EXPECT_EQ(p.installer.focus.pageFocus, Control::LogList);
+  EXPECT_EQ(p.installer.focus.pendingFocus, Control::None);
+  EXPECT_TRUE(p.fake.ui.At(Control::BackButton).visible);
+  EXPECT_FALSE(p.fake.ui.At(Control::NextButton).visible);
+}
+
 struct Versions : Pages {
   Versions() {
     test::AddJawsVersion(fake, {"2024", {"ENU", "fra"}, {"deu", "enu", "fra"}});

@@ -22,10 +22,21 @@ std::string ReadRegistryString(platform::Registry& registry, RegistryRoot root,
   return value;
 }
 
+namespace {
+
+// Characters, not bytes: names are UTF-8 here.
+std::size_t CharacterCount(std::string_view utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+}  // namespace
+
 std::string ListLanguageFolders(platform::FileSystem& files, const std::string& folder) {
   std::string languages;
   for (const platform::FolderEntry& entry : files.ListFolder(folder)) {
-    if (entry.isFolder && entry.name.size() == 3) languages += entry.name + "|";
+    if (entry.isFolder && CharacterCount(entry.name) == 3) languages += entry.name + "|";
   }
   return languages;
 }

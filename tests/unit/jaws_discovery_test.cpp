@@ -85,9 +85,9 @@ TEST(JawsDiscovery, MajorVersionReadsLeadingDigitsOnly) {
 TEST(JawsDiscovery, OnlyThreeLetterFoldersAreLanguages) {
   FakePlatform fake;
   const std::string base = "C:\\S\\";
-  for (const char* folder : {"en", "fran", "ENU", "deu"}) fake.files.AddFolder(base + folder);
+  for (const char* folder : {"en", "fran", "ENU", "deu", "fr\u00e9", "fra\u00e9"}) fake.files.AddFolder(base + folder);
   fake.files.AddFile(base + "abc", "a file, not a folder");
-  EXPECT_EQ(ListLanguageFolders(fake.files, base), "deu|ENU|");
+  EXPECT_EQ(ListLanguageFolders(fake.files, base), "deu|ENU|fr\u00e9|");
   EXPECT_EQ(ListLanguageFolders(fake.files, "C:\\Missing\\"), "");
 }
 

@@ -1,7 +1,9 @@
 // The lexical scan shared by the masking and by the removal of tagged lines.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,6 +18,16 @@ inline const std::array<unsigned char, 256>& LowerNoTabTable() {
     std::array<unsigned char, 256> t{};
     for (int b = 0; b < 256; ++b) t[b] = text::LowerCp1252(static_cast<unsigned char>(b));
     t['\t'] = ' ';
+    return t;
+  }();
+  return table;
+}
+
+// Bytes that change the masking state in code: everything else is only lowered.
+inline const std::array<bool, 256>& CodeSpecialTable() {
+  static const std::array<bool, 256> table = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {'\n', '"', ';', '*', '/'}) t[c] = true;
     return t;
   }();
   return table;
@@ -56,17 +68,22 @@ void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineCom
   std::size_t k = 0;
   while (k < n) {
     switch (state) {
-      case State::Code:
+      case State::Code: {
+        const auto& special = CodeSpecialTable();
         while (k < n) {
-          const unsigned char c = lower[static_cast<unsigned char>(in[k])];
-          if (c == '\n') {
+          const auto b = static_cast<unsigned char>(in[k]);
+          if (!special[b]) {
+            m[k++] = static_cast<char>(lower[b]);
+            continue;
+          }
+          if (b == '\n') {
             m[k] = '\n';
             endLine(k++);
-          } else if (c == '"') {
+          } else if (b == '"') {
             m[k++] = '"';
             state = State::String;
             break;
-          } else if (c == ';') {
+          } else if (b == ';') {
             m[k] = ' ';
             inLine = true;
             semicolon = k++;
@@ -80,11 +97,13 @@ void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineCom
             state = State::BlockComment;
             break;
           } else {
-            m[k++] = static_cast<char>(c);
+            m[k++] = static_cast<char>(b);
           }
         }
         break;
+      }
       case State::String:
+        // Only its closing quote and the line feed matter here.
         while (k < n) {
           const char c = in[k];
           if (c == '"') {
@@ -98,15 +117,23 @@ void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineCom
             state = State::Code;
             break;
           }
-          if (closesBlock(k)) {
-            m[k] = m[k + 1] = ' ';
-            k += 2;
-          } else {
-            m[k++] = ' ';
-          }
+          m[k++] = ' ';
         }
         break;
-      case State::LineComment:
+      case State::LineComment: {
+        // Up to the line feed; byte by byte only when a "/" may open a block comment.
+        const std::string_view rest(in + k, n - k);
+        const std::size_t lf = std::min(rest.find('\n'), rest.size()) + k;
+        if (std::string_view(in + k, lf - k).find('/') == std::string_view::npos) {
+          std::fill(m + k, m + lf, ' ');
+          k = lf;
+          if (k < n) {
+            m[k] = '\n';
+            endLine(k++);
+            state = State::Code;
+          }
+          break;
+        }
         while (k < n) {
           const char c = in[k];
           if (c == '\n') {
@@ -127,18 +154,26 @@ void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineCom
           }
         }
         break;
-      case State::BlockComment:
-        while (k < n) {
-          if (closesBlock(k)) {
-            m[k] = m[k + 1] = ' ';
-            k += 2;
-            state = inLine ? State::LineComment : State::Code;
-            break;
-          }
-          if (in[k] == '\n') endLine(k);
-          m[k++] = ' ';
+      }
+      case State::BlockComment: {
+        // Up to its "*" "/": the first line feed ends a line comment that held it.
+        std::size_t close = k;
+        while (close < n && !closesBlock(close)) {
+          const void* star = std::memchr(in + close + 1, '*', n - close - 1);
+          close = star ? static_cast<std::size_t>(static_cast<const char*>(star) - in) : n;
         }
+        const std::string_view span(in + k, close - k);
+        const std::size_t firstLf = span.find('\n');
+        if (firstLf != std::string_view::npos) {
+          endLine(k + firstLf);
+          lineStart = k + span.rfind('\n') + 1;
+        }
+        const std::size_t end = std::min(close + 2, n);
+        std::fill(m + k, m + end, ' ');
+        k = end;
+        if (close < n) state = inLine ? State::LineComment : State::Code;
         break;
+      }
     }
   }
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text.h"
 #include "merge/merge_file.h"
 #include "merge/script_reader.h"
 
@@ -66,13 +67,40 @@ std::string Run(std::string text, const std::vector<Source>& files, bool removeO
   return mt.text;
 }
 
+// The masking rules applied literally, one character at a time, to check the engine's faster
+// scan against.
+std::string ReferenceMask(std::string_view text) {
+  std::string m = velu::text::LowerCp1252(text);
+  for (char& c : m)
+    if (c == '\t') c = ' ';
+  bool inString = false, inBlock = false, inLine = false;
+  for (std::size_t k = 0; k < m.size(); ++k) {
+    const char c = m[k];
+    bool opening = false;
+    if (c == '\n') inString = inLine = false;
+    if (c == '"' && !inLine && !inBlock) {
+      opening = !inString;
+      inString = !inString;
+    }
+    if (c == '*' && k + 1 < m.size() && m[k + 1] == '/') {
+      inBlock = false;
+      m[k] = m[k + 1] = ' ';
+    }
+    if (c == '/' && !inString && k + 1 < m.size() && m[k + 1] == '*') inBlock = true;
+    if (c == ';' && !inString && !inBlock && !inLine) inLine = true;
+    if ((inString || inBlock || inLine) && !opening) m[k] = ' ';
+  }
+  return m;
+}
+
 void Arbitrary(Bytes& in) {
   const std::size_t split = in.Next();
   const std::string_view rest = in.Rest();
   const std::size_t cut = rest.empty() ? 0 : split * rest.size() / 256;
   const std::string script(rest.substr(0, cut));
   const std::string mergeFile(rest.substr(cut));
-  Check(velu::merge::mask(script).size() == script.size());
+  Check(velu::merge::mask(script) == ReferenceMask(script));
+  Check(velu::merge::mask(mergeFile) == ReferenceMask(mergeFile));
   bool conflicts = false;
   const std::string merged = Run(script, {{"f.velumerge.jss", mergeFile}}, false, &conflicts);
   Run(merged, {{"f.velumerge.jss", mergeFile}}, true, &conflicts);

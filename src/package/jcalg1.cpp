@@ -62,9 +62,9 @@ class BitReader {
  public:
   BitReader(const std::uint8_t* begin, const std::uint8_t* end) : next_(begin), end_(end) {}
 
-  // Tops the register up to more than 32 bits, or to what the input still holds.
+  // Tops the register up to at least 32 bits, or to what the input still holds.
   void Refill() {
-    while (avail_ <= 32 && end_ - next_ >= 4) {
+    if (avail_ <= 32 && end_ - next_ >= 4) {
       bits_ |= static_cast<std::uint64_t>(Load32(next_)) << (32 - avail_);
       next_ += 4;
       avail_ += 32;

@@ -96,6 +96,12 @@ TEST_F(DefaultJssUpdate, ReinstallIsByteIdenticalAndRemovalGivesBackTheOriginal)
                             "- Enregistrement du Default.Jss", " Fichier enregistré !"}));
 }
 
+TEST_F(DefaultJssUpdate, RemovalFromAFileThatNeverGotTheLinesOnlyNormalisesLineEnds) {
+  fake.files.AddFile(kDefaultJss, "; a\nScript A ()\r\n; b\rEndScript");
+  ASSERT_TRUE(Update(true));
+  EXPECT_EQ(DefaultJss(), "; a\r\nScript A ()\r\n; b\r\nEndScript\r\n");
+}
+
 TEST_F(DefaultJssUpdate, SeveralMergeFilesStayStableRunAfterRun) {
   fake.files.AddFile(kDest + "extra.velumerge.jss",
                      "; merge_addendscript SayHello Say(\"extra\")\r\n"

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,11 @@ namespace fs = std::filesystem;
 class MergePreview : public ::testing::Test {
  protected:
   MergePreview() {
+    // Unique per run: several build folders may run these tests at the same time.
     dir_ = fs::temp_directory_path() /
-           ("velu-merge-preview-" + std::string(::testing::UnitTest::GetInstance()
-                                                     ->current_test_info()
-                                                     ->name()));
+           ("velu-merge-preview-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(std::random_device{}()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -80,7 +80,6 @@ class Pass {
     mt_.text.reserve(source_.size() + source_.size() / 8 + 256);
     mt_.insertedLength = 0;
     mt_.conflicts.clear();
-    tagComment_ = TagComment(mt_.tag);
     marker_ = BlockMarker(mt_.tag);
     for (const auto& e : entries_) names_.insert(LowerName(e.name));
   }
@@ -322,7 +321,6 @@ class Pass {
   const std::string& masked_;
   std::string source_;
   std::size_t copied_ = 0;
-  std::string tagComment_;
   std::string marker_;
   std::unordered_set<std::string> names_;
 

@@ -123,7 +123,13 @@ class BitReader {
 // the last dist bytes; they are done by whole blocks, never byte by byte.
 inline void CopyMatch(std::uint8_t* dst, std::size_t dist, std::size_t len, std::size_t room) {
   const std::uint8_t* src = dst - dist;
-  if (dist >= len && len > 32) {
+  if (len <= 8 && dist >= len && room >= 8) {
+    // One 8-byte move through a register: the first len bytes are right, the rest is
+    // overwritten later and stays inside the stated size.
+    std::uint64_t block = 0;
+    std::memcpy(&block, src, 8);
+    std::memcpy(dst, &block, 8);
+  } else if (dist >= len && len > 32) {
     std::memcpy(dst, src, len);
   } else if (dist >= 8 && room - len >= 8) {
     // 8-byte steps may spill up to 7 bytes past len, still inside the stated size; each step

@@ -1,6 +1,7 @@
 #include "merge/script_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <unordered_set>
 
@@ -66,6 +67,48 @@ class GrowingFind {
   std::size_t found_ = npos;
 };
 
+// The first "return", "script" and "function" of a line that may grow at its end, found in one
+// walk over its bytes. A word cannot run past the line feed that ends the part searched, so
+// that part is never searched again.
+class KeywordFind {
+ public:
+  void Reset(std::size_t from) {
+    from_ = from;
+    return_ = script_ = function_ = npos;
+  }
+  void Extend(std::string_view masked, std::size_t end) {
+    const char* m = masked.data();
+    for (std::size_t k = from_; k < end; ++k) {
+      switch (m[k]) {
+        case 'r':
+          if (return_ == npos && Is(m, k, end, kReturn)) return_ = k;
+          break;
+        case 's':
+          if (script_ == npos && Is(m, k, end, kScript)) script_ = k;
+          break;
+        case 'f':
+          if (function_ == npos && Is(m, k, end, kFunction)) function_ = k;
+          break;
+        default:
+          break;
+      }
+    }
+    from_ = std::max(from_, end);
+  }
+  std::size_t Return() const { return return_; }
+  std::size_t Script() const { return script_; }
+  std::size_t Function() const { return function_; }
+
+ private:
+  static bool Is(const char* m, std::size_t k, std::size_t end, std::string_view word) {
+    return end - k >= word.size() && std::memcmp(m + k, word.data(), word.size()) == 0;
+  }
+  std::size_t from_ = 0;
+  std::size_t return_ = npos;
+  std::size_t script_ = npos;
+  std::size_t function_ = npos;
+};
+
 // One merge pass. Insertions come at offsets of the unchanging masked copy, in increasing order
 // in every real script, so the merged text is built by appending spans of the source between
 // them; an insertion behind the spans already copied (only in malformed text) is inserted where
@@ -123,9 +166,7 @@ class Pass {
     lineStart_ = start;
     nonBlankFrom_ = start;
     firstNonBlank_ = npos;
-    returnFind_.Reset(start);
-    scriptFind_.Reset(start);
-    functionFind_.Reset(start);
+    keywords_.Reset(start);
     endScriptFind_.Reset(start);
     endFunctionFind_.Reset(start);
     for (Parentheses* p : {&scriptParentheses_, &functionParentheses_}) {
@@ -204,8 +245,10 @@ class Pass {
     bool headerSeen = false;
     bool markerDue = false;
 
+    keywords_.Extend(m, i);
+
     // 1. The last top-level Return candidate.
-    if (const std::size_t r = returnFind_.In(m, i); r != npos) {
+    if (const std::size_t r = keywords_.Return(); r != npos) {
       std::optional<std::size_t> candidate;
       if (FirstNonBlank(i) >= r) {
         candidate = lineStart_;
@@ -219,8 +262,8 @@ class Pass {
     }
 
     // Every other keyword holds "script" or "function": nothing more to do without them.
-    const std::size_t s = scriptFind_.In(m, i);
-    const std::size_t f = functionFind_.In(m, i);
+    const std::size_t s = keywords_.Script();
+    const std::size_t f = keywords_.Function();
 
     // 2. End of script.
     if (s != npos) {
@@ -338,9 +381,7 @@ class Pass {
   // Searches within the pending line, kept while it grows.
   std::size_t nonBlankFrom_ = 0;
   std::size_t firstNonBlank_ = npos;
-  GrowingFind returnFind_{kReturn};
-  GrowingFind scriptFind_{kScript};
-  GrowingFind functionFind_{kFunction};
+  KeywordFind keywords_;
   GrowingFind endScriptFind_{kEndScript};
   GrowingFind endFunctionFind_{kEndFunction};
   Parentheses scriptParentheses_;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/main.h"
 #include "app/startup_sound.h"
 #include "core/log.h"
 #include "core/macros.h"
@@ -122,6 +123,28 @@ TEST(WineScriptManager, RefusedAtStart) {
   WineSystem s;
   platform::Platform p = s.Get();
   EXPECT_NE(jaws::FindProcess(p.processes, "JScript.exe"), 0u);
+  EXPECT_EQ(app::Main(p), 0);
+  EXPECT_EQ(s.ui.messages, std::vector<std::string>{"Info VeLu: Veuillez fermer le gestionnaire de script !"});
+  EXPECT_TRUE(s.ui.logLines.empty());
+}
+
+// The start-up through the real backend, on a program without a package (this test program).
+TEST(WineStartup, WithoutPackageLogsAndEnds) {
+  WineSystem s;
+  platform::Platform p = s.Get();
+  EXPECT_EQ(app::Main(p), 0);
+  EXPECT_EQ(s.ui.messages, std::vector<std::string>{"Erreur: Les données du fichier d'installation sont érronées !"});
+  ASSERT_GE(s.ui.logLines.size(), 7u);
+  EXPECT_EQ(s.ui.logLines[0], "VeLu 1.0.1002.2501");
+  const std::string exe = p.shell.ExecutablePath();
+  EXPECT_EQ(s.ui.logLines[3], "Main Exe in Use : " + exe);
+  EXPECT_EQ(s.ui.logLines[4].rfind("Lang of Windows = ", 0), 0u);
+  EXPECT_EQ(s.ui.logLines[6], "* File Scan : " + exe);
+  // The mutex went with the end: a second start finds none.
+  WineSystem again;
+  platform::Platform q = again.Get();
+  EXPECT_EQ(app::Main(q), 0);
+  EXPECT_EQ(again.ui.messages.size(), 1u);
 }
 
 struct CompileFixture {

@@ -13,7 +13,7 @@ status=0
 run() { "$W" "$exe" --gtest_color=no "$@" </dev/null || status=1; }
 
 sim --running 2020
-run --gtest_filter='WineDiscovery.*:WineRunningJaws.*:WineCompile.*:WineRestart.*:WineStartupSound.*'
+run --gtest_filter='WineDiscovery.*:WineRunningJaws.*:WineCompile.*:WineRestart.*:WineStartupSound.*:WineStartup.*'
 sim --script-manager
 run --gtest_filter='WineScriptManager.*'
 sim

@@ -95,7 +95,10 @@ TEST_P(RealScripts, MergeLandsWhereExpectedReinstallIsStableRemovalRestores) {
 
 INSTANTIATE_TEST_SUITE_P(Audacity, RealScripts,
                          ::testing::Values(RealScript{"testdata/jss/audacity-2018.jss", true},
-                                           RealScript{"testdata/jss/audacity-2016.jss", false}));
+                                           RealScript{"testdata/jss/audacity-2016.jss", false}),
+                         [](const ::testing::TestParamInfo<RealScript>& info) {
+                           return info.index == 0 ? std::string("Audacity2018") : std::string("Audacity2016");
+                         });
 
 }  // namespace
 }  // namespace velu::merge

@@ -195,6 +195,26 @@ class Pass {
     return std::nullopt;
   }
 
+  // Inserts the lines collected for an end keyword (or a final Return) at `place`. Removal
+  // deletes tagged lines whole, so when code stands before the keyword on its line the lines
+  // start on a line of their own: the code keeps its own line and survives the removal. In a
+  // replaced block that code is part of the old body and is commented out like the rest of it
+  // (not on a header line, which must stay active).
+  void InsertBeforeKeyword(std::size_t place, const std::string& lines, bool headerLine) {
+    if (place == 0 || source_[place - 1] == '\n') {
+      insertAt(place, lines);
+      return;
+    }
+    if (replacing_ && !headerLine) insertAt(lineStart_, marker_);
+    insertAt(place, "\n" + lines);
+  }
+
+  // Whether the pending line begins with a Script or Function header keyword.
+  bool IsHeaderLine(std::size_t s, std::size_t f, std::size_t end) {
+    return (s != npos && FirstNonBlank(end) >= s) ||
+           (f != npos && (FirstNonBlank(end) >= f || TypeWordBefore(f, end)));
+  }
+
   bool EndsWord(std::size_t after, std::size_t end) const {
     return after >= end || IsBlank(masked_[after]);
   }
@@ -270,7 +290,7 @@ class Pass {
       if (const std::size_t e = endScriptFind_.In(m, i); e != npos) {
         if (const auto place = KeywordPlace(e, i)) {
           const std::string lines = Collect(scriptName_, TargetScript, 0);
-          if (!lines.empty()) insertAt(*place, lines);
+          if (!lines.empty()) InsertBeforeKeyword(*place, lines, IsHeaderLine(s, f, i));
           scriptName_.clear();
           replacing_ = false;
         }
@@ -303,7 +323,7 @@ class Pass {
               if (!ContainsAfterBlank(tail, "endif") && !ContainsAfterBlank(tail, "endwhile"))
                 place = lastReturn_;
             }
-            insertAt(*place, lines);
+            InsertBeforeKeyword(*place, lines, IsHeaderLine(s, f, i));
           }
           functionName_.clear();
           lastReturn_ = 0;

@@ -5,9 +5,10 @@
 // Shaped input (first byte even): the bytes choose a script and merge files built from pieces
 // that avoid the engine's known limits (merge lines with balanced quotes and no comment
 // delimiters, no comment opener inside a string or comment, no tag of the package already in
-// the script, no code before Return / EndScript / EndFunction on their line, merge files of one
-// run that target different blocks). Then merging
-// twice gives the file of one merge, and removal gives back the normalised original.
+// the script, merge files of one run that target different blocks). Then merging twice gives
+// the file of one merge, and removal gives back the normalised original; where code stood
+// before Return / EndScript / EndFunction on their line, the merge splits that line once, and
+// removal gives back the original up to those line feeds: no user text is lost.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -126,6 +127,7 @@ const char* const kBodyLines[] = {
     "  /* a block\n  comment */ Let y = 2",
     "  ; Script Foo () in a comment",
     "Return(x)",
+    "  Say(\"x\") Return 1",
 };
 
 std::string Header(Bytes& in, bool script, const std::string& name) {
@@ -146,7 +148,7 @@ std::string Header(Bytes& in, bool script, const std::string& name) {
   }
 }
 
-std::string ShapedScript(Bytes& in) {
+std::string ShapedScript(Bytes& in, bool& codeBeforeKeyword) {
   std::string lines;
   const std::size_t items = 1 + in.Pick(8);
   for (std::size_t k = 0; k < items && !in.Empty(); ++k) {
@@ -162,7 +164,23 @@ std::string ShapedScript(Bytes& in) {
         const std::string name = kNames[in.Pick(4)];
         lines += Header(in, script, name) + "\n";
         const std::size_t body = in.Pick(6);
-        for (std::size_t b = 0; b < body; ++b) lines += std::string(kBodyLines[in.Pick(14)]) + "\n";
+        for (std::size_t b = 0; b < body; ++b) {
+          const std::size_t pick = in.Pick(15);
+          if (pick == 14) codeBeforeKeyword = true;
+          lines += std::string(kBodyLines[pick]) + "\n";
+        }
+        switch (in.Pick(4)) {
+          case 0:
+            lines += "  Foo() ";
+            codeBeforeKeyword = true;
+            break;
+          case 1:
+            lines += "  Say(\"a\")";
+            codeBeforeKeyword = true;
+            break;
+          default:
+            break;
+        }
         lines += script ? "EndScript" : "EndFunction";
         lines += in.Pick(2) ? " ; end\n" : "\n";
       }
@@ -207,8 +225,16 @@ std::string ShapedMergeFile(Bytes& in, const std::string& tag, std::size_t names
   return out;
 }
 
+std::string WithoutLineFeeds(std::string_view s) {
+  std::string out;
+  for (char c : s)
+    if (c != '\n') out += c;
+  return out;
+}
+
 void Shaped(Bytes& in) {
-  const std::string script = ShapedScript(in);
+  bool codeBeforeKeyword = false;
+  const std::string script = ShapedScript(in, codeBeforeKeyword);
   std::vector<Source> files = {{"C:\\p\\one.velumerge.jss", ShapedMergeFile(in, "P1", 0)}};
   if (in.Pick(2)) files.push_back({"two.VeLuMerge.jss", ShapedMergeFile(in, "", 2)});
 
@@ -217,8 +243,16 @@ void Shaped(Bytes& in) {
   if (conflicts) return;  // nothing would be saved
   const std::string normalised = Run(script, files, true, &conflicts);
   Check(Run(once, files, false, &conflicts) == once);
-  Check(Run(once, files, true, &conflicts) == normalised);
-  Check(Run(velu::merge::ToSavedText(once), files, true, &conflicts) == normalised);
+  const std::string removed = Run(once, files, true, &conflicts);
+  Check(Run(velu::merge::ToSavedText(once), files, true, &conflicts) == removed);
+  if (!codeBeforeKeyword) {
+    Check(removed == normalised);
+  } else {
+    // Only line feeds may differ, and removing again changes nothing.
+    Check(WithoutLineFeeds(removed) == WithoutLineFeeds(normalised));
+    Check(Run(removed, files, true, &conflicts) == removed);
+    Check(Run(removed, files, false, &conflicts) == once);
+  }
 }
 
 }  // namespace

@@ -123,10 +123,6 @@ TEST(MergePass, FunctionsAndTheFinalReturn) {
       {"String on the line above is not a return type for the include",
        "String\nFunction Foo ()\nEndFunction\n", "; merge_tag T\n",
        "String\n" + kInclude + "Function Foo ()\nEndFunction\n"},
-      {"code before the final Return: lines at the keyword",
-       "Function Foo ()\n  Say(\"x\") Return 2\nEndFunction\n",
-       "; merge_tag T\n; merge_addendfunction Foo X\n",
-       kInclude + "Function Foo ()\n  Say(\"x\") " + Tagged("X") + "Return 2\nEndFunction\n"},
       {"EndIf after the last Return: lines before EndFunction",
        "Function Foo ()\n  If a Then\n    Return 1\n  EndIf\nEndFunction\n",
        "; merge_tag T\n; merge_addendfunction Foo X\n",
@@ -237,6 +233,51 @@ TEST(MergePass, TwoMergeFilesInOneRun) {
             "Include \"e.jsh\" ; [ VeLu-B ]\n");
   EXPECT_EQ(RunFiles(merged, files, false), merged) << "re-installation";
   EXPECT_EQ(RunFiles(merged, files, true), script) << "removal";
+}
+
+// Code before EndScript, EndFunction or a final Return on their line: the lines go in at the
+// keyword, on a line of their own, so that removing them (tagged lines go whole) keeps the code.
+TEST(MergePass, CodeBeforeAnEndKeywordKeepsALineOfItsOwn) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string mergeFile;
+    std::string merged;
+    std::string removed;  // the user's code on its own line, keyword on the next
+  };
+  const Case cases[] = {
+      {"EndScript", "Script A ()\n  Foo() EndScript\n",
+       "; merge_tag T\n; merge_addendscript A X\n",
+       kInclude + "Script A ()\n  Foo() \n" + Tagged("X") + "EndScript\n",
+       "Script A ()\n  Foo() \nEndScript\n"},
+      {"EndFunction, after a string", "Function F ()\n  Say(\"a\")EndFunction\n",
+       "; merge_tag T\n; merge_addendfunction F X\n",
+       kInclude + "Function F ()\n  Say(\"a\")\n" + Tagged("X") + "EndFunction\n",
+       "Function F ()\n  Say(\"a\")\nEndFunction\n"},
+      {"final Return", "Function F ()\n  Say(\"x\") Return 2\nEndFunction\n",
+       "; merge_tag T\n; merge_addendfunction F X\n",
+       kInclude + "Function F ()\n  Say(\"x\") \n" + Tagged("X") + "Return 2\nEndFunction\n",
+       "Function F ()\n  Say(\"x\") \nReturn 2\nEndFunction\n"},
+      {"replaced script: the code is part of the old body", "Script A ()\n  Foo() EndScript\n",
+       "; merge_tag T\n; merge_replacescript A X\n",
+       kInclude + "Script A ()" + kMarker + "\n" + kMarker + "  Foo() \n" + Tagged("X") +
+           "EndScript\n",
+       "Script A ()\n  Foo() \nEndScript\n"},
+      {"replaced function", "Function F ()\n  Return 1 EndFunction\n",
+       "; merge_tag T\n; merge_replacefunction F X\n",
+       kInclude + "Function F ()" + kMarker + "\n" + kMarker + "  Return 1 \n" + Tagged("X") +
+           "EndFunction\n",
+       "Function F ()\n  Return 1 \nEndFunction\n"},
+  };
+  for (const auto& c : cases) {
+    std::string conflicts;
+    const std::string once = Merge(c.script, c.mergeFile, &conflicts);
+    EXPECT_EQ(conflicts, "") << c.name;
+    EXPECT_EQ(once, c.merged) << c.name;
+    EXPECT_EQ(Merge(once, c.mergeFile), once) << c.name << ": re-installation";
+    EXPECT_EQ(Remove(once, c.mergeFile), c.removed) << c.name << ": removal";
+    EXPECT_EQ(Remove(Remove(once, c.mergeFile), c.mergeFile), c.removed) << c.name;
+  }
 }
 
 // Re-installing gives the file of one installation; removal gives back the original.

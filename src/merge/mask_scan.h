@@ -10,7 +10,28 @@
 
 #include "core/text.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define VELU_MERGE_SSE2 1
+#else
+#define VELU_MERGE_SSE2 0
+#endif
+
 namespace velu::merge::detail {
+
+// Whether MaskScan skips ordinary bytes 16 at a time; the scalar path is the reference and is
+// what targets without SSE2 run.
+inline constexpr bool kWideScan = VELU_MERGE_SSE2 != 0;
+
+#if VELU_MERGE_SSE2
+inline int MoveMask(__m128i v) { return _mm_movemask_epi8(v); }
+inline __m128i Splat(char c) { return _mm_set1_epi8(c); }
+inline __m128i Load16(const char* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void Store16(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline unsigned FirstBit(int bits) { return static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(bits))); }
+#endif
 
 // Lower-cased byte, with a tab as a space.
 inline const std::array<unsigned char, 256>& LowerNoTabTable() {
@@ -44,7 +65,7 @@ inline const std::array<bool, 256>& CodeSpecialTable() {
 // block comment, also inside a line comment; ";" outside strings and comments opens a line
 // comment. Inside a string or a comment every character is blanked. The loop below runs these
 // rules state by state, so that the common characters of each state cost one test.
-template <typename OnLineComment>
+template <bool Wide = kWideScan, typename OnLineComment>
 void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineComment) {
   enum class State { Code, String, LineComment, BlockComment };
   const auto& lower = LowerNoTabTable();
@@ -71,6 +92,35 @@ void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineCom
       case State::Code: {
         const auto& special = CodeSpecialTable();
         while (k < n) {
+#if VELU_MERGE_SSE2
+          if constexpr (Wide) {
+            // ASCII without special bytes, 16 at a time: lowered, tabs as spaces. A chunk
+            // stops at its first special or non-ASCII byte, which the byte rules below take;
+            // what was stored past it is written again later.
+            while (k + 16 <= n) {
+              const __m128i v = Load16(in + k);
+              const __m128i specials = _mm_or_si128(
+                  _mm_or_si128(_mm_cmpeq_epi8(v, Splat('\n')), _mm_cmpeq_epi8(v, Splat('"'))),
+                  _mm_or_si128(_mm_cmpeq_epi8(v, Splat(';')),
+                               _mm_or_si128(_mm_cmpeq_epi8(v, Splat('*')),
+                                            _mm_cmpeq_epi8(v, Splat('/')))));
+              const __m128i upper =
+                  _mm_and_si128(_mm_cmpgt_epi8(v, Splat('A' - 1)), _mm_cmplt_epi8(v, Splat('Z' + 1)));
+              const __m128i tab = _mm_cmpeq_epi8(v, Splat('\t'));
+              __m128i lowered = _mm_add_epi8(v, _mm_and_si128(upper, Splat(0x20)));
+              lowered = _mm_or_si128(_mm_andnot_si128(tab, lowered), _mm_and_si128(tab, Splat(' ')));
+              Store16(m + k, lowered);
+              const int stop = MoveMask(specials) | MoveMask(v);
+              if (stop == 0) {
+                k += 16;
+                continue;
+              }
+              k += FirstBit(stop);
+              break;
+            }
+            if (k >= n) break;
+          }
+#endif
           const auto b = static_cast<unsigned char>(in[k]);
           if (!special[b]) {
             m[k++] = static_cast<char>(lower[b]);
@@ -104,6 +154,22 @@ void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineCom
       }
       case State::String:
         // Only its closing quote and the line feed matter here.
+#if VELU_MERGE_SSE2
+        if constexpr (Wide) {
+          while (k + 16 <= n) {
+            const __m128i v = Load16(in + k);
+            Store16(m + k, Splat(' '));
+            const int stop =
+                MoveMask(_mm_or_si128(_mm_cmpeq_epi8(v, Splat('"')), _mm_cmpeq_epi8(v, Splat('\n'))));
+            if (stop == 0) {
+              k += 16;
+              continue;
+            }
+            k += FirstBit(stop);
+            break;
+          }
+        }
+#endif
         while (k < n) {
           const char c = in[k];
           if (c == '"') {

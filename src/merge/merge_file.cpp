@@ -76,7 +76,35 @@ void NormaliseLineEnds(std::string& s) {
     char* p = s.data();
     const std::size_t n = s.size();
     std::size_t to = cr;
-    for (std::size_t from = cr; from < n;) {
+    std::size_t from = cr;
+#if VELU_MERGE_SSE2
+    // 16 bytes at a time up to the next carriage return. A whole chunk stored lands at or
+    // before its load; a chunk cut at a carriage return is stored whole only when the store
+    // cannot reach the bytes still to be read.
+    while (from + 16 < n) {
+      const __m128i v = detail::Load16(p + from);
+      const int crs = detail::MoveMask(_mm_cmpeq_epi8(v, detail::Splat('\r')));
+      if (crs == 0) {
+        detail::Store16(p + to, v);
+        from += 16;
+        to += 16;
+        continue;
+      }
+      const unsigned at = detail::FirstBit(crs);
+      if (from - to >= 16) {
+        detail::Store16(p + to, v);
+      } else {
+        std::memmove(p + to, p + from, at);
+      }
+      const int lfs = detail::MoveMask(_mm_cmpeq_epi8(v, detail::Splat('\n')));
+      const bool pair = at + 1 < 16 ? ((lfs >> (at + 1)) & 1) != 0 : p[from + 16] == '\n';
+      from += at;
+      to += at;
+      p[to++] = '\n';
+      from += pair ? 2 : 1;
+    }
+#endif
+    while (from < n) {
       if (p[from] == '\r') {
         p[to++] = '\n';
         from += (from + 1 < n && p[from + 1] == '\n') ? 2 : 1;

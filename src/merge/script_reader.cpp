@@ -78,21 +78,26 @@ class KeywordFind {
   }
   void Extend(std::string_view masked, std::size_t end) {
     const char* m = masked.data();
-    for (std::size_t k = from_; k < end; ++k) {
-      switch (m[k]) {
-        case 'r':
-          if (return_ == npos && Is(m, k, end, kReturn)) return_ = k;
-          break;
-        case 's':
-          if (script_ == npos && Is(m, k, end, kScript)) script_ = k;
-          break;
-        case 'f':
-          if (function_ == npos && Is(m, k, end, kFunction)) function_ = k;
-          break;
-        default:
-          break;
+    std::size_t k = from_;
+#if VELU_MERGE_SSE2
+    // Only where "re", "sc" or "fu" starts can a word start: 16 places at a time.
+    while (k + 17 <= end && (return_ == npos || script_ == npos || function_ == npos)) {
+      const __m128i v = detail::Load16(m + k);
+      const __m128i w = detail::Load16(m + k + 1);
+      const auto pair = [&](char a, char b) {
+        return _mm_and_si128(_mm_cmpeq_epi8(v, detail::Splat(a)), _mm_cmpeq_epi8(w, detail::Splat(b)));
+      };
+      int hits = detail::MoveMask(
+          _mm_or_si128(_mm_or_si128(pair('r', 'e'), pair('s', 'c')), pair('f', 'u')));
+      while (hits != 0) {
+        Check(m, k + detail::FirstBit(hits), end);
+        hits &= hits - 1;
       }
+      k += 16;
     }
+    if (return_ != npos && script_ != npos && function_ != npos) k = end;
+#endif
+    for (; k < end; ++k) Check(m, k, end);
     from_ = std::max(from_, end);
   }
   std::size_t Return() const { return return_; }
@@ -100,6 +105,21 @@ class KeywordFind {
   std::size_t Function() const { return function_; }
 
  private:
+  void Check(const char* m, std::size_t k, std::size_t end) {
+    switch (m[k]) {
+      case 'r':
+        if (return_ == npos && Is(m, k, end, kReturn)) return_ = k;
+        break;
+      case 's':
+        if (script_ == npos && Is(m, k, end, kScript)) script_ = k;
+        break;
+      case 'f':
+        if (function_ == npos && Is(m, k, end, kFunction)) function_ = k;
+        break;
+      default:
+        break;
+    }
+  }
   static bool Is(const char* m, std::size_t k, std::size_t end, std::string_view word) {
     return end - k >= word.size() && std::memcmp(m + k, word.data(), word.size()) == 0;
   }

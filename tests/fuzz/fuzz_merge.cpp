@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "merge/mask_scan.h"
 #include "merge/merge_file.h"
 #include "merge/script_reader.h"
 
@@ -100,8 +101,20 @@ void Arbitrary(Bytes& in) {
   const std::size_t cut = rest.empty() ? 0 : split * rest.size() / 256;
   const std::string script(rest.substr(0, cut));
   const std::string mergeFile(rest.substr(cut));
-  Check(velu::merge::mask(script) == ReferenceMask(script));
-  Check(velu::merge::mask(mergeFile) == ReferenceMask(mergeFile));
+  for (const std::string* t : {&script, &mergeFile}) {
+    const std::string reference = ReferenceMask(*t);
+    Check(velu::merge::mask(*t) == reference);
+    // The byte-by-byte path that targets without SSE2 run.
+    std::string scalar;
+    velu::merge::detail::MaskScan<false>(*t, scalar, [](std::size_t, std::size_t, std::size_t) {});
+    Check(scalar == reference);
+    // Line ends: the fast path against the rule (CR LF, then a lone CR, as a line feed).
+    std::string normalised = *t;
+    velu::merge::NormaliseLineEnds(normalised);
+    std::string expected = velu::text::ReplaceAll(velu::text::ReplaceAll(*t, "\r\n", "\n"), "\r", "\n");
+    if (expected.empty() || expected.back() != '\n') expected += '\n';
+    Check(normalised == expected);
+  }
   bool conflicts = false;
   const std::string merged = Run(script, {{"f.velumerge.jss", mergeFile}}, false, &conflicts);
   Run(merged, {{"f.velumerge.jss", mergeFile}}, true, &conflicts);

@@ -91,6 +91,40 @@ void MergeAndClean(benchmark::State& state) {
                           static_cast<std::int64_t>(in.script.size()));
 }
 
+// The parts of MergeAndClean, to see where its time goes.
+void Parts(benchmark::State& state) {
+  const Input& in = GetInput(static_cast<std::size_t>(state.range(0)));
+  const int part = static_cast<int>(state.range(1));
+  velu::merge::MergeText mt;
+  mt.text = in.script;
+  velu::merge::RemoveTaggedText(mt, in.mergeFile.tag);
+  const std::string normalised = mt.text;
+  const std::string masked = mt.masked;
+  mt.tag = in.mergeFile.tag;
+  velu::merge::mergePass(mt, in.mergeFile.entries);
+  const std::string merged = mt.text;
+  for (auto _ : state) {
+    switch (part) {
+      case 0:  // copy in, line ends, masking, no cut
+        mt.text = in.script;
+        velu::merge::RemoveTaggedText(mt, in.mergeFile.tag);
+        break;
+      case 1:  // the merge pass alone
+        mt.text = normalised;
+        mt.masked = masked;
+        velu::merge::mergePass(mt, in.mergeFile.entries);
+        break;
+      default:  // the cleanup of a merged text
+        mt.text = merged;
+        velu::merge::RemoveTaggedText(mt, in.mergeFile.tag);
+        break;
+    }
+    benchmark::DoNotOptimize(mt.text.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(in.script.size()));
+}
+
 void Memcpy(benchmark::State& state) {
   const Input& in = GetInput(static_cast<std::size_t>(state.range(0)));
   std::string out(in.script.size(), '\0');
@@ -105,6 +139,10 @@ void Memcpy(benchmark::State& state) {
 
 BENCHMARK(Memcpy)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeAndClean)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(Parts)
+    ->ArgNames({"MB", "part"})
+    ->ArgsProduct({{10}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

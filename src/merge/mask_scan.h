@@ -33,6 +33,21 @@ inline void Store16(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m1
 inline unsigned FirstBit(int bits) { return static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(bits))); }
 #endif
 
+// Offset of the first `c` in [from, end) of `p`, or `end`. Inline: most searches here run over
+// a few dozen bytes, where a library call costs more than the search.
+inline std::size_t FindByte(const char* p, std::size_t from, std::size_t end, char c) {
+#if VELU_MERGE_SSE2
+  const __m128i wanted = Splat(c);
+  for (; from + 16 <= end; from += 16) {
+    const int hits = MoveMask(_mm_cmpeq_epi8(Load16(p + from), wanted));
+    if (hits != 0) return from + FirstBit(hits);
+  }
+#endif
+  for (; from < end; ++from)
+    if (p[from] == c) return from;
+  return end;
+}
+
 // Lower-cased byte, with a tab as a space.
 inline const std::array<unsigned char, 256>& LowerNoTabTable() {
   static const std::array<unsigned char, 256> table = [] {
@@ -188,9 +203,8 @@ void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineCom
         break;
       case State::LineComment: {
         // Up to the line feed; byte by byte only when a "/" may open a block comment.
-        const std::string_view rest(in + k, n - k);
-        const std::size_t lf = std::min(rest.find('\n'), rest.size()) + k;
-        if (std::string_view(in + k, lf - k).find('/') == std::string_view::npos) {
+        const std::size_t lf = FindByte(in, k, n, '\n');
+        if (FindByte(in, k, lf, '/') == lf) {
           std::fill(m + k, m + lf, ' ');
           k = lf;
           if (k < n) {

@@ -1,6 +1,7 @@
 #include "merge/script_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <unordered_set>
@@ -144,16 +145,33 @@ class Pass {
     mt_.insertedLength = 0;
     mt_.conflicts.clear();
     marker_ = BlockMarker(mt_.tag);
-    for (const auto& e : entries_) names_.insert(LowerName(e.name));
+    for (const auto& e : entries_) {
+      names_.insert(LowerName(e.name));
+      nameFilter_[NameFilterBit(LowerName(e.name))] = true;
+    }
   }
 
   void Run() {
     const std::string_view m = masked_;
-    std::size_t i = m.find('\n');
+    const std::size_t n = m.size();
+    std::size_t i = detail::FindByte(m.data(), 0, n, '\n');
     StartLine(0);
-    while (i != npos) {
+    while (i < n) {
       Line(i);
-      i = m.find('\n', i + 1);
+      std::size_t next = i + 1;
+      // Once the begin includes are placed, outside a replaced block and a pending header, a
+      // line holding none of the three words changes nothing: go straight to the next line
+      // that holds one.
+      if (includesPlaced_ && !replacing_ && !pendingHeader_) {
+        const std::size_t word = NextWord(m, next);
+        std::size_t start = word;
+        while (start > next && m[start - 1] != '\n') --start;
+        if (start != next) {
+          StartLine(start);
+          next = start;
+        }
+      }
+      i = detail::FindByte(m.data(), next, n, '\n');
     }
     Flush();
     mt_.text += collectLines(entries_, mt_.tag, "", TargetInclude, 0);
@@ -161,6 +179,42 @@ class Pass {
   }
 
  private:
+  // Offset of the first "return", "script" or "function" at or after `from`, or the end.
+  static std::size_t NextWord(std::string_view m, std::size_t from) {
+    const std::size_t n = m.size();
+    const char* p = m.data();
+    const auto isWord = [&](std::size_t k) {
+      switch (p[k]) {
+        case 'r': return n - k >= kReturn.size() && std::memcmp(p + k, kReturn.data(), kReturn.size()) == 0;
+        case 's': return n - k >= kScript.size() && std::memcmp(p + k, kScript.data(), kScript.size()) == 0;
+        case 'f':
+          return n - k >= kFunction.size() &&
+                 std::memcmp(p + k, kFunction.data(), kFunction.size()) == 0;
+        default: return false;
+      }
+    };
+    std::size_t k = from;
+#if VELU_MERGE_SSE2
+    for (; k + 17 <= n; k += 16) {
+      const __m128i v = detail::Load16(p + k);
+      const __m128i w = detail::Load16(p + k + 1);
+      const auto pair = [&](char a, char b) {
+        return _mm_and_si128(_mm_cmpeq_epi8(v, detail::Splat(a)), _mm_cmpeq_epi8(w, detail::Splat(b)));
+      };
+      int hits = detail::MoveMask(
+          _mm_or_si128(_mm_or_si128(pair('r', 'e'), pair('s', 'c')), pair('f', 'u')));
+      while (hits != 0) {
+        const std::size_t at = k + detail::FirstBit(hits);
+        if (isWord(at)) return at;
+        hits &= hits - 1;
+      }
+    }
+#endif
+    for (; k < n; ++k)
+      if (isWord(k)) return k;
+    return n;
+  }
+
   void insertAt(std::size_t offset, std::string_view s) {
     if (offset >= copied_) {
       mt_.text.append(source_, copied_, offset - copied_);
@@ -178,7 +232,7 @@ class Pass {
   }
 
   std::string Collect(std::string_view name, std::int32_t target, std::int32_t atStart) {
-    if (names_.find(std::string(name)) == names_.end()) return {};
+    if (!Named(name)) return {};
     return collectLines(entries_, mt_.tag, name, target, atStart);
   }
 
@@ -394,8 +448,20 @@ class Pass {
     }
   }
 
+  // Whether an entry names this (lowered) block name. Most blocks are named by none: a bit
+  // filter on a cheap hash of the name answers those without a string or a set look-up.
+  static std::size_t NameFilterBit(std::string_view lowered) {
+    std::uint32_t h = 2166136261u;
+    for (const char c : lowered) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return (h ^ (h >> 15)) % kNameFilterBits;
+  }
+  bool Named(std::string_view name) const {
+    if (!nameFilter_[NameFilterBit(name)]) return false;
+    return names_.find(std::string(name)) != names_.end();
+  }
+
   bool Replaces(const std::string& name, std::int32_t kind, std::size_t end) {
-    if (names_.find(name) == names_.end()) return false;
+    if (!Named(name)) return false;
     return checkReplace(entries_, name, kind, HeaderText(end), mt_.conflicts);
   }
 
@@ -406,6 +472,8 @@ class Pass {
   std::size_t copied_ = 0;
   std::string marker_;
   std::unordered_set<std::string> names_;
+  static constexpr std::size_t kNameFilterBits = 8192;
+  std::array<bool, kNameFilterBits> nameFilter_{};
 
   // Scanner state.
   std::size_t lineStart_ = 0;

@@ -111,14 +111,16 @@ void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineCom
           if constexpr (Wide) {
             // ASCII without special bytes, 16 at a time: lowered, tabs as spaces. A chunk
             // stops at its first special or non-ASCII byte, which the byte rules below take;
-            // what was stored past it is written again later.
+            // what was stored past it is written again later. Line feeds do not stop it: in
+            // code no line comment is open, so a line feed only starts a line.
             while (k + 16 <= n) {
               const __m128i v = Load16(in + k);
               const __m128i specials = _mm_or_si128(
-                  _mm_or_si128(_mm_cmpeq_epi8(v, Splat('\n')), _mm_cmpeq_epi8(v, Splat('"'))),
+                  _mm_cmpeq_epi8(v, Splat('"')),
                   _mm_or_si128(_mm_cmpeq_epi8(v, Splat(';')),
                                _mm_or_si128(_mm_cmpeq_epi8(v, Splat('*')),
                                             _mm_cmpeq_epi8(v, Splat('/')))));
+              const int lineFeeds = MoveMask(_mm_cmpeq_epi8(v, Splat('\n')));
               const __m128i upper =
                   _mm_and_si128(_mm_cmpgt_epi8(v, Splat('A' - 1)), _mm_cmplt_epi8(v, Splat('Z' + 1)));
               const __m128i tab = _mm_cmpeq_epi8(v, Splat('\t'));
@@ -126,6 +128,9 @@ void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineCom
               lowered = _mm_or_si128(_mm_andnot_si128(tab, lowered), _mm_and_si128(tab, Splat(' ')));
               Store16(m + k, lowered);
               const int stop = MoveMask(specials) | MoveMask(v);
+              const int passed = lineFeeds & (stop == 0 ? 0xFFFF : (stop & -stop) - 1);
+              if (passed != 0)
+                lineStart = k + static_cast<std::size_t>(31 - __builtin_clz(static_cast<unsigned>(passed))) + 1;
               if (stop == 0) {
                 k += 16;
                 continue;

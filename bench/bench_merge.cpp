@@ -1,9 +1,11 @@
 // Merge and cleanup of a large Default.Jss with 100 directives, beside memcpy of the same bytes.
 //
-//   build/<dir>/bench/bench_merge --benchmark_filter='Merge|Memcpy'
+//   build/<dir>/bench/bench_merge --benchmark_filter='Merge|Memcpy|Parts'
 //
 // MergeAndClean: the load-to-save text work of one installation (line ends normalised, earlier
 // insertions removed, the merge pass) followed by the removal of the package again.
+// Parts (10 MB): part 0 the first cleanup of the CR LF text, part 1 the merge pass, part 2 the
+// cleanup of the merged text; each includes copying its input in.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

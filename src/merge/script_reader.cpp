@@ -81,8 +81,10 @@ class KeywordFind {
     const char* m = masked.data();
     std::size_t k = from_;
 #if VELU_MERGE_SSE2
-    // Only where "re", "sc" or "fu" starts can a word start: 16 places at a time.
-    while (k + 17 <= end && (return_ == npos || script_ == npos || function_ == npos)) {
+    // Only where "re", "sc" or "fu" starts can a word start: 16 places at a time. The loads
+    // may read past `end` (not past the text): places from `end` on are dropped.
+    while (k < end && k + 17 <= masked.size() &&
+           (return_ == npos || script_ == npos || function_ == npos)) {
       const __m128i v = detail::Load16(m + k);
       const __m128i w = detail::Load16(m + k + 1);
       const auto pair = [&](char a, char b) {
@@ -90,11 +92,12 @@ class KeywordFind {
       };
       int hits = detail::MoveMask(
           _mm_or_si128(_mm_or_si128(pair('r', 'e'), pair('s', 'c')), pair('f', 'u')));
+      if (end - k < 16) hits &= (1 << (end - k)) - 1;
       while (hits != 0) {
         Check(m, k + detail::FirstBit(hits), end);
         hits &= hits - 1;
       }
-      k += 16;
+      k = std::min(k + 16, end);
     }
     if (return_ != npos && script_ != npos && function_ != npos) k = end;
 #endif

@@ -96,8 +96,8 @@ TEST_P(RealScripts, MergeLandsWhereExpectedReinstallIsStableRemovalRestores) {
 INSTANTIATE_TEST_SUITE_P(Audacity, RealScripts,
                          ::testing::Values(RealScript{"testdata/jss/audacity-2018.jss", true},
                                            RealScript{"testdata/jss/audacity-2016.jss", false}),
-                         [](const ::testing::TestParamInfo<RealScript>& info) {
-                           return info.index == 0 ? std::string("Audacity2018") : std::string("Audacity2016");
+                         [](const ::testing::TestParamInfo<RealScript>& param) {
+                           return param.index == 0 ? std::string("Audacity2018") : std::string("Audacity2016");
                          });
 
 }  // namespace

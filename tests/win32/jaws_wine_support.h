@@ -8,69 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/lines_ui.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
 
 namespace velu::wine_test {
 
-class LinesUi final : public platform::Ui {
- public:
-  std::vector<std::string> logLines, progressLines;
-  std::vector<std::string> messages;  // title + ": " + text
-  std::vector<platform::MessageAnswer> answers;  // given in order; Yes / Ok once exhausted
-
-  std::optional<int> BuildMainWindow() override { return std::nullopt; }
-  bool BuildShortcutsAndMenu() override { return true; }
-  void ShowMainWindow() override {}
-  void SetTitle(const std::string&) override {}
-  std::string Title() override { return {}; }
-  bool Exists(platform::Control) override { return true; }
-  void SetText(platform::Control, const std::string&) override {}
-  std::string Text(platform::Control) override { return {}; }
-  void SetVisible(platform::Control, bool) override {}
-  bool IsVisible(platform::Control) override { return true; }
-  void SetEnabled(platform::Control, bool) override {}
-  bool IsEnabled(platform::Control) override { return true; }
-  void SetChecked(platform::Control, bool) override {}
-  bool IsChecked(platform::Control) override { return false; }
-  void ClearRows(platform::Control) override {}
-  void AddRow(platform::Control, const std::string&, std::int64_t) override {}
-  int RowCount(platform::Control) override { return 0; }
-  int SelectedRow(platform::Control) override { return -1; }
-  void SelectRow(platform::Control, int) override {}
-  std::string RowText(platform::Control, int) override { return {}; }
-  std::int64_t RowData(platform::Control, int) override { return -1; }
-  void SetRowChecked(platform::Control, int, bool) override {}
-  bool IsRowChecked(platform::Control, int) override { return false; }
-  void AppendLine(platform::Control control, const std::string& text) override {
-    if (control == platform::Control::LogList) logLines.push_back(text);
-    if (control == platform::Control::ProgressList) progressLines.push_back(text);
-  }
-  int LineCount(platform::Control control) override {
-    return static_cast<int>(control == platform::Control::LogList ? logLines.size() : progressLines.size());
-  }
-  void RemoveFirstLine(platform::Control) override {}
-  void ClearText(platform::Control) override {}
-  void SetWordWrap(platform::Control, bool) override {}
-  void MoveCaretToStart(platform::Control) override {}
-  void Focus(platform::Control) override {}
-  platform::Control FocusedControl() override { return platform::Control::None; }
-  void SetStatusText(const std::string&) override {}
-  platform::MessageAnswer ShowMessage(const std::string& title, const std::string& text,
-                                      platform::MessageButtons buttons) override {
-    messages.push_back(title + ": " + text);
-    if (next_ < answers.size()) return answers[next_++];
-    return buttons == platform::MessageButtons::Ok ? platform::MessageAnswer::Ok : platform::MessageAnswer::Yes;
-  }
-  std::string ChooseFolder(const std::string&, const std::string&) override { return {}; }
-  std::string AskText(const std::string&, const std::string&) override { return {}; }
-  void ShowPopupMenu(const std::vector<platform::MenuItem>&, int, int) override {}
-  platform::Event WaitEvent(std::optional<std::uint32_t>) override { return {platform::EventKind::Close, {}, {}}; }
-  void Shutdown() override {}
-
- private:
-  std::size_t next_ = 0;
-};
+using LinesUi = core::LinesUi;
 
 class RecordingClock final : public platform::Clock {
  public:

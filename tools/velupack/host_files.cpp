@@ -120,24 +120,4 @@ std::vector<platform::FolderEntry> HostFileSystem::ListFolder(const std::string&
   return entries;
 }
 
-std::vector<std::string>* LogOnlyUi::Lines(platform::Control control) {
-  if (control == platform::Control::LogList) return &logLines;
-  if (control == platform::Control::ProgressList) return &progressLines;
-  return nullptr;
-}
-
-void LogOnlyUi::AppendLine(platform::Control control, const std::string& text) {
-  if (auto* lines = Lines(control)) lines->push_back(text);
-}
-int LogOnlyUi::LineCount(platform::Control control) {
-  auto* lines = Lines(control);
-  return lines ? static_cast<int>(lines->size()) : 0;
-}
-void LogOnlyUi::RemoveFirstLine(platform::Control control) {
-  if (auto* lines = Lines(control); lines && !lines->empty()) lines->erase(lines->begin());
-}
-void LogOnlyUi::ClearText(platform::Control control) {
-  if (auto* lines = Lines(control)) lines->clear();
-}
-
 }  // namespace velu::velupack

@@ -207,51 +207,43 @@ void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineCom
         }
         break;
       case State::LineComment: {
-        // Up to the line feed; byte by byte only when a "/" may open a block comment.
+        // Up to the line feed, stopping only at a "/" that opens a block comment: a "/" right
+        // after a "*" of this comment closes a block instead (both blanked either way).
         const std::size_t lf = FindByte(in, k, n, '\n');
-        if (FindByte(in, k, lf, '/') == lf) {
-          std::fill(m + k, m + lf, ' ');
-          k = lf;
-          if (k < n) {
-            m[k] = '\n';
-            endLine(k++);
-            state = State::Code;
+        std::size_t from = k;
+        std::size_t opener = lf;
+        while (true) {
+          const std::size_t slash = FindByte(in, from, lf, '/');
+          if (slash == lf) break;
+          if (slash + 1 < n && in[slash + 1] == '*' && !(slash > k && in[slash - 1] == '*')) {
+            opener = slash;
+            break;
           }
+          from = slash + 1;
+        }
+        if (opener != lf) {
+          std::fill(m + k, m + opener + 1, ' ');
+          k = opener + 1;
+          state = State::BlockComment;
           break;
         }
-        while (k < n) {
-          const char c = in[k];
-          if (c == '\n') {
-            m[k] = '\n';
-            endLine(k++);
-            state = State::Code;
-            break;
-          }
-          if (closesBlock(k)) {
-            m[k] = m[k + 1] = ' ';
-            k += 2;
-          } else if (opensBlock(k)) {
-            m[k++] = ' ';
-            state = State::BlockComment;
-            break;
-          } else {
-            m[k++] = ' ';
-          }
+        std::fill(m + k, m + lf, ' ');
+        k = lf;
+        if (k < n) {
+          m[k] = '\n';
+          endLine(k++);
+          state = State::Code;
         }
         break;
       }
       case State::BlockComment: {
         // Up to its "*" "/": the first line feed ends a line comment that held it.
         std::size_t close = k;
-        while (close < n && !closesBlock(close)) {
-          const void* star = std::memchr(in + close + 1, '*', n - close - 1);
-          close = star ? static_cast<std::size_t>(static_cast<const char*>(star) - in) : n;
-        }
-        const std::string_view span(in + k, close - k);
-        const std::size_t firstLf = span.find('\n');
-        if (firstLf != std::string_view::npos) {
-          endLine(k + firstLf);
-          lineStart = k + span.rfind('\n') + 1;
+        while (close < n && !closesBlock(close)) close = FindByte(in, close + 1, n, '*');
+        const std::size_t firstLf = FindByte(in, k, close, '\n');
+        if (firstLf != close) {
+          endLine(firstLf);
+          lineStart = k + std::string_view(in + k, close - k).rfind('\n') + 1;
         }
         const std::size_t end = std::min(close + 2, n);
         std::fill(m + k, m + end, ' ');

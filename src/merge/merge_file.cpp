@@ -78,9 +78,8 @@ void NormaliseLineEnds(std::string& s) {
     std::size_t to = cr;
     std::size_t from = cr;
 #if VELU_MERGE_SSE2
-    // 16 bytes at a time up to the next carriage return. A whole chunk stored lands at or
-    // before its load; a chunk cut at a carriage return is stored whole only when the store
-    // cannot reach the bytes still to be read.
+    // 16 bytes at a time. A chunk without carriage return is stored whole (it lands at or
+    // before its load); until 16 returns are dropped, a chunk is cut at its first one.
     while (from + 16 < n) {
       const __m128i v = detail::Load16(p + from);
       const int crs = detail::MoveMask(_mm_cmpeq_epi8(v, detail::Splat('\r')));
@@ -90,12 +89,37 @@ void NormaliseLineEnds(std::string& s) {
         to += 16;
         continue;
       }
-      const unsigned at = detail::FirstBit(crs);
       if (from - to >= 16) {
-        detail::Store16(p + to, v);
-      } else {
-        std::memmove(p + to, p + from, at);
+        // Far enough behind the reading: the whole chunk at once, every carriage return as a
+        // line feed, then the returns before a line feed dropped by storing the rest of the
+        // chunk again one byte lower each time. Stores end below the next chunk's bytes.
+        const int lfAfter = detail::MoveMask(_mm_cmpeq_epi8(detail::Load16(p + from + 1), detail::Splat('\n')));
+        const __m128i lined = _mm_xor_si128(
+            v, _mm_and_si128(_mm_cmpeq_epi8(v, detail::Splat('\r')), detail::Splat(static_cast<char>('\r' ^ '\n'))));
+        detail::Store16(p + to, lined);
+        int drops = crs & lfAfter;
+        if (drops == 0) {
+          from += 16;
+          to += 16;
+          continue;
+        }
+        char chunk[32] = {};
+        detail::Store16(chunk, lined);
+        std::size_t seg = 0;
+        std::size_t out = to;
+        do {
+          const std::size_t at = detail::FirstBit(drops);
+          out += at - seg;
+          seg = at + 1;
+          detail::Store16(p + out, detail::Load16(chunk + seg));
+          drops &= drops - 1;
+        } while (drops != 0);
+        to = out + 16 - seg;
+        from += 16;
+        continue;
       }
+      const unsigned at = detail::FirstBit(crs);
+      std::memmove(p + to, p + from, at);
       const int lfs = detail::MoveMask(_mm_cmpeq_epi8(v, detail::Splat('\n')));
       const bool pair = at + 1 < 16 ? ((lfs >> (at + 1)) & 1) != 0 : p[from + 16] == '\n';
       from += at;
@@ -194,10 +218,10 @@ void RemoveTaggedText(MergeText& mergeText, std::string_view tag) {
                      const std::string_view line(t.data(), lineFeed);
                      std::size_t from = semicolon + 1;
                      while (true) {
-                       const std::size_t open = line.find('[', from);
-                       if (open == npos) return;
-                       const std::size_t close = line.find(']', open);
-                       if (close == npos) return;
+                       const std::size_t open = detail::FindByte(t.data(), from, lineFeed, '[');
+                       if (open == lineFeed) return;
+                       const std::size_t close = detail::FindByte(t.data(), open, lineFeed, ']');
+                       if (close == lineFeed) return;
                        const std::string_view inner =
                            text::Trim(line.substr(open + 1, close - open - 1));
                        if (EqualsLowered(inner, lineTag)) {

@@ -454,9 +454,19 @@ class Pass {
   // Whether an entry names this (lowered) block name. Most blocks are named by none: a bit
   // filter on a cheap hash of the name answers those without a string or a set look-up.
   static std::size_t NameFilterBit(std::string_view lowered) {
-    std::uint32_t h = 2166136261u;
-    for (const char c : lowered) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return (h ^ (h >> 15)) % kNameFilterBits;
+    // Eight bytes per multiply: the per-byte chain would cost more than the rest of a header.
+    std::uint64_t h = lowered.size();
+    std::size_t k = 0;
+    for (; k + 8 <= lowered.size(); k += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, lowered.data() + k, 8);
+      h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 29;
+    }
+    std::uint64_t tail = 0;
+    for (; k < lowered.size(); ++k) tail = (tail << 8) | static_cast<unsigned char>(lowered[k]);
+    h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 40) % kNameFilterBits;
   }
   bool Named(std::string_view name) const {
     if (!nameFilter_[NameFilterBit(name)]) return false;

@@ -48,6 +48,22 @@ inline std::size_t FindByte(const char* p, std::size_t from, std::size_t end, ch
   return end;
 }
 
+// Offset of the first `a` or `b` in [from, end) of `p`, or `end`.
+inline std::size_t FindEither(const char* p, std::size_t from, std::size_t end, char a, char b) {
+#if VELU_MERGE_SSE2
+  const __m128i wantedA = Splat(a);
+  const __m128i wantedB = Splat(b);
+  for (; from + 16 <= end; from += 16) {
+    const __m128i v = Load16(p + from);
+    const int hits = MoveMask(_mm_or_si128(_mm_cmpeq_epi8(v, wantedA), _mm_cmpeq_epi8(v, wantedB)));
+    if (hits != 0) return from + FirstBit(hits);
+  }
+#endif
+  for (; from < end; ++from)
+    if (p[from] == a || p[from] == b) return from;
+  return end;
+}
+
 // Lower-cased byte, with a tab as a space.
 inline const std::array<unsigned char, 256>& LowerNoTabTable() {
   static const std::array<unsigned char, 256> table = [] {
@@ -209,19 +225,22 @@ void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineCom
       case State::LineComment: {
         // Up to the line feed, stopping only at a "/" that opens a block comment: a "/" right
         // after a "*" of this comment closes a block instead (both blanked either way).
-        const std::size_t lf = FindByte(in, k, n, '\n');
         std::size_t from = k;
-        std::size_t opener = lf;
+        std::size_t lf = n;
+        std::size_t opener = n;
         while (true) {
-          const std::size_t slash = FindByte(in, from, lf, '/');
-          if (slash == lf) break;
-          if (slash + 1 < n && in[slash + 1] == '*' && !(slash > k && in[slash - 1] == '*')) {
-            opener = slash;
+          const std::size_t at = FindEither(in, from, n, '\n', '/');
+          if (at == n || in[at] == '\n') {
+            lf = at;
             break;
           }
-          from = slash + 1;
+          if (at + 1 < n && in[at + 1] == '*' && !(at > k && in[at - 1] == '*')) {
+            opener = at;
+            break;
+          }
+          from = at + 1;
         }
-        if (opener != lf) {
+        if (opener != n) {
           std::fill(m + k, m + opener + 1, ' ');
           k = opener + 1;
           state = State::BlockComment;

@@ -17,21 +17,6 @@ std::uint32_t Load32(const std::uint8_t* p) {
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-// The library's checksum: a sum and xor over little-endian words; a partial last word is taken
-// as the last four bytes of the data. Under 4 bytes it is 0, which also means "not stored".
-std::uint32_t Checksum(const std::uint8_t* data, std::size_t size) {
-  if (size < 4) return 0;
-  std::uint32_t acc = 0;
-  const auto step = [&acc](std::uint32_t w) {
-    acc += w;
-    acc ^= ((w << 1) | (w >> 31)) + 1u;
-  };
-  std::size_t i = 0;
-  for (; i + 4 <= size; i += 4) step(Load32(data + i));
-  if (i != size) step(Load32(data + size - 4));
-  return acc;
-}
-
 // Gamma values of up to four (data, continue) pairs, looked up from the next 8 bits.
 struct GammaEntry {
   std::uint8_t value;  // 0: longer than four pairs
@@ -161,6 +146,21 @@ inline std::uint32_t LengthIncrement(std::uint64_t dist) {
 }
 
 }  // namespace
+
+// The library's checksum: a sum and xor over little-endian words; a partial last word is taken
+// as the last four bytes of the data. Under 4 bytes it is 0, which also means "not stored".
+std::uint32_t Checksum(const std::uint8_t* data, std::size_t size) {
+  if (size < 4) return 0;
+  std::uint32_t acc = 0;
+  const auto step = [&acc](std::uint32_t w) {
+    acc += w;
+    acc ^= ((w << 1) | (w >> 31)) + 1u;
+  };
+  std::size_t i = 0;
+  for (; i + 4 <= size; i += 4) step(Load32(data + i));
+  if (i != size) step(Load32(data + size - 4));
+  return acc;
+}
 
 std::size_t Decompress(const std::uint8_t* packed, std::size_t packedSize, std::uint8_t* out,
                        std::size_t outSize) {

@@ -7,6 +7,11 @@
 
 namespace jcalg1 {
 
+// The library's checksum of uncompressed data: a sum and xor over little-endian words, a
+// partial last word taken as the last four bytes. 0 for fewer than 4 bytes, which also means
+// "not stored". The encoder stores it; Decompress verifies it.
+std::uint32_t Checksum(const std::uint8_t* data, std::size_t size);
+
 // Decodes the block `packed` (header "JC", size, checksum, stream) into `out`.
 // Returns the number of bytes produced (the block's stated size), or 0 on any fault: a bad
 // header, an output capacity below the stated size, a truncated or malformed stream, a copy from

@@ -431,19 +431,6 @@ class Encoder {
 
 }  // namespace
 
-std::uint32_t Checksum(const std::uint8_t* data, std::size_t size) {
-  if (size < 4) return 0;
-  std::uint32_t acc = 0;
-  const auto step = [&acc](std::uint32_t w) {
-    acc += w;
-    acc ^= ((w << 1) | (w >> 31)) + 1u;
-  };
-  std::size_t i = 0;
-  for (; i + 4 <= size; i += 4) step(Load32(data + i));
-  if (i != size) step(Load32(data + size - 4));
-  return acc;
-}
-
 std::vector<std::uint8_t> Compress(const std::uint8_t* data, std::size_t size,
                                    std::uint32_t window, bool checksum) {
   if (data == nullptr || size == 0 || size > 0xFFFFFFFFu) return {};

@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace jcalg1 {
+#include "package/jcalg1.h"  // Checksum
 
-// The library's checksum of uncompressed data (0 for fewer than 4 bytes).
-std::uint32_t Checksum(const std::uint8_t* data, std::size_t size);
+namespace jcalg1 {
 
 // Compresses `data` into a whole block: "JC", size, checksum (0 when `checksum` is false), then
 // the stream padded to whole 32-bit words. `window` is the farthest match distance; like the

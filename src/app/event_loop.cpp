@@ -55,7 +55,7 @@ void HandleEvent(wizard::Installer& installer, const platform::Event& event) {
       wizard::ShowFileContextMenu(installer);
       break;
     case EventKind::ControlEvent:
-      wizard::OnGadgetEvent(installer, event.control, event.kind);
+      wizard::OnGadgetEvent(installer, event.control, event.action);
       break;
     case EventKind::CommandEvent:
       wizard::OnCommand(installer, event.command);

@@ -14,6 +14,7 @@
 #include "jaws/installation.h"
 #include "jaws/processes.h"
 #include "package/package_reader.h"
+#include "wizard/dispatch.h"
 #include "wizard/installer.h"
 #include "wizard/wizard_pages.h"
 
@@ -130,7 +131,7 @@ void Run(wizard::Installer& installer) {
   installer.runningJawsVersion = jaws::DetectRunningJaws(installer.installations, sys.processes);
   LogInstallations(installer);
 
-  if (!sys.ui.BuildShortcutsAndMenu()) {
+  if (!sys.ui.BuildShortcutsAndMenu(wizard::Shortcuts())) {
     core::ShowFatalError(sys.ui, kShortcutsFatalCode);
     return;
   }

@@ -20,7 +20,7 @@ class LinesUi : public platform::Ui {
   std::deque<platform::MessageAnswer> answers;  // in order; then Ok / Yes
 
   std::optional<int> BuildMainWindow() override { return std::nullopt; }
-  bool BuildShortcutsAndMenu() override { return true; }
+  bool BuildShortcutsAndMenu(const std::vector<platform::Shortcut>&) override { return true; }
   void ShowMainWindow() override {}
   void SetTitle(const std::string&) override {}
   std::string Title() override { return {}; }

@@ -230,17 +230,41 @@ enum class Command : int {
 enum class EventKind {
   None,            // the wait ended without an event
   Close,           // the close box of the main window
-  RightClick,      // right mouse button pressed in the main window
-  ControlEvent,    // something happened to a control (clicked, selection changed, ...)
+  RightClick,      // right mouse button pressed in the main window (the file list included)
+  ControlEvent,    // something happened to a control: see ControlAction
   CommandEvent,    // a menu item or a keyboard shortcut
   Activated,       // the main window became active
   Deactivated,     // the main window lost activation; `control` had the focus (None if none)
   OtherWindow,     // an event of another window: ignored by the loop
 };
 
+// What happened to a control. The wizard acts on clicks (buttons, check boxes) and on a
+// combo's selection change only: the focus merely moving never starts anything.
+enum class ControlAction {
+  Other,             // focus gained or lost, text typed, a list row checked, ...
+  Clicked,           // a button pressed, a check box toggled (mouse, Space)
+  SelectionChanged,  // a combo's selected row changed
+};
+
 struct Event {
   EventKind kind = EventKind::None;
   Control control = Control::None;
+  Command command = Command::None;
+  ControlAction action = ControlAction::Other;  // for ControlEvent
+};
+
+// Keyboard shortcuts of the main window: taken before the focused control sees the key.
+enum class Key { F1, F2, F10, A, P, S, Enter, Applications };
+namespace modifiers {
+inline constexpr int None = 0;
+inline constexpr int Alt = 1;
+inline constexpr int Ctrl = 2;
+inline constexpr int Shift = 4;
+}  // namespace modifiers
+
+struct Shortcut {
+  Key key = Key::Enter;
+  int modifiers = modifiers::None;  // bits of `modifiers`
   Command command = Command::None;
 };
 
@@ -260,8 +284,9 @@ class Ui {
   // Builds the main window hidden with every page and control: nullopt on success, otherwise the
   // fatal error code of what failed (0 the main window, 7 a page or control, 8 the status bar).
   virtual std::optional<int> BuildMainWindow() = 0;
-  // Registers the keyboard shortcuts and creates the file context menu; false when it fails.
-  virtual bool BuildShortcutsAndMenu() = 0;
+  // Registers the wizard's keyboard shortcuts (the backend holds none of its own) and creates
+  // the file context menu; false when it fails.
+  virtual bool BuildShortcutsAndMenu(const std::vector<Shortcut>& shortcuts) = 0;
   virtual void ShowMainWindow() = 0;
   virtual void SetTitle(const std::string& title) = 0;
   virtual std::string Title() = 0;
@@ -299,7 +324,9 @@ class Ui {
   virtual Control FocusedControl() = 0;  // None when no control of ours has the focus
   virtual void SetStatusText(const std::string& text) = 0;
 
-  // Modal dialogs: message boxes also work before the main window exists.
+  // Modal dialogs: message boxes also work before the main window exists. The activation
+  // changes a box, menu or dialog of ours causes never reach WaitEvent; when it closes, the
+  // control that had the focus before it has it again.
   virtual MessageAnswer ShowMessage(const std::string& title, const std::string& text,
                                     MessageButtons buttons) = 0;
   // The folder chooser: the chosen folder with a final "\", or "" when cancelled.

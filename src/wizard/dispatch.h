@@ -1,13 +1,19 @@
 // Where the event loop hands control events and commands to the wizard.
 #pragma once
 
+#include <vector>
+
 #include "platform/platform.h"
 #include "wizard/installer.h"
 
 namespace velu::wizard {
 
-// Any event of a control; the kind of event is not looked at.
-void OnGadgetEvent(Installer& installer, platform::Control control, platform::EventKind kind);
+// The window-wide keyboard shortcuts and the command each one gives.
+std::vector<platform::Shortcut> Shortcuts();
+
+// An event of a control: buttons and check boxes act on a click, combos on a selection change;
+// other events (the focus moving, say) start nothing.
+void OnGadgetEvent(Installer& installer, platform::Control control, platform::ControlAction action);
 // A menu item or keyboard shortcut.
 void OnCommand(Installer& installer, platform::Command command);
 // The right mouse button in the main window: the file context menu, on the file page only.

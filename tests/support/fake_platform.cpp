@@ -385,9 +385,10 @@ std::optional<int> RecordingUi::BuildMainWindow() {
   return std::nullopt;
 }
 
-bool RecordingUi::BuildShortcutsAndMenu() {
+bool RecordingUi::BuildShortcutsAndMenu(const std::vector<platform::Shortcut>& table) {
   if (shortcutsFail) return false;
   shortcutsBuilt = true;
+  shortcuts = table;
   return true;
 }
 
@@ -457,7 +458,8 @@ void RecordingUi::Focus(platform::Control control) {
 
 platform::MessageAnswer RecordingUi::ShowMessage(const std::string& t, const std::string& text,
                                                  platform::MessageButtons buttons) {
-  messages.push_back({t, text, buttons});
+  // Like the real boxes, closing it gives the focus back to the control that had it.
+  messages.push_back({t, text, buttons, focused});
   if (!answers.empty()) {
     const auto a = answers.front();
     answers.pop_front();

@@ -227,6 +227,7 @@ class RecordingUi final : public platform::Ui {
   struct Message {
     std::string title, text;
     platform::MessageButtons buttons;
+    platform::Control focusBefore = platform::Control::None;  // focused when the box opened
   };
 
   // --- set-up
@@ -244,6 +245,7 @@ class RecordingUi final : public platform::Ui {
 
   // --- inspection
   bool built = false, shown = false, shortcutsBuilt = false;
+  std::vector<platform::Shortcut> shortcuts;  // as registered
   std::string title = "VeLu";
   std::string statusText;
   platform::Control focused = platform::Control::None;
@@ -259,7 +261,7 @@ class RecordingUi final : public platform::Ui {
 
   // --- platform::Ui
   std::optional<int> BuildMainWindow() override;
-  bool BuildShortcutsAndMenu() override;
+  bool BuildShortcutsAndMenu(const std::vector<platform::Shortcut>& shortcuts) override;
   void ShowMainWindow() override { shown = true; }
   void SetTitle(const std::string& t) override { title = t; }
   std::string Title() override { return title; }

@@ -90,7 +90,7 @@ TEST(AppEventLoop, RoutesEventsAndEndsOnCloseOrCancel) {
                       {EventKind::RightClick, {}, {}},
                       {EventKind::CommandEvent, {}, platform::Command::Help},
                       {EventKind::ControlEvent, Control::NextButton, {}},
-                      {EventKind::ControlEvent, Control::CancelButton, {}},
+                      {EventKind::ControlEvent, Control::CancelButton, {}, platform::ControlAction::Clicked},
                       {EventKind::Close, {}, {}}};
   RunEventLoop(l.installer);
   EXPECT_TRUE(l.installer.quitRequested);

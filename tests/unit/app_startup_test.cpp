@@ -368,7 +368,7 @@ TEST(AppStartup, ActionComboOffersRemovalOnlyWithAMergeFile) {
 TEST(AppStartup, CancelButtonEndsTheLoop) {
   Startup s;
   s.fake.ui.maxIdleWaits = 3;  // no endless idle waits should the loop misbehave
-  s.fake.ui.events.push_back({platform::EventKind::ControlEvent, Control::CancelButton, {}});
+  s.fake.ui.events.push_back({platform::EventKind::ControlEvent, Control::CancelButton, {}, platform::ControlAction::Clicked});
   s.fake.ui.events.push_back({platform::EventKind::Close, {}, {}});
   EXPECT_EQ(s.Run(), 0);
   EXPECT_EQ(s.fake.ui.waits.size(), 1u);

@@ -8,7 +8,7 @@ using platform::Control;
 
 // The wizard window lands later: building it succeeds without creating anything.
 std::optional<int> Win32Ui::BuildMainWindow() { return std::nullopt; }
-bool Win32Ui::BuildShortcutsAndMenu() { return true; }
+bool Win32Ui::BuildShortcutsAndMenu(const std::vector<platform::Shortcut>&) { return true; }
 void Win32Ui::ShowMainWindow() {}
 void Win32Ui::SetTitle(const std::string&) {}
 std::string Win32Ui::Title() { return {}; }

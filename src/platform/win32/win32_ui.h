@@ -10,7 +10,7 @@ namespace velu::win32 {
 class Win32Ui final : public platform::Ui {
  public:
   std::optional<int> BuildMainWindow() override;
-  bool BuildShortcutsAndMenu() override;
+  bool BuildShortcutsAndMenu(const std::vector<platform::Shortcut>& shortcuts) override;
   void ShowMainWindow() override;
   void SetTitle(const std::string& title) override;
   std::string Title() override;

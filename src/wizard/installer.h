@@ -42,6 +42,16 @@ struct FocusState {
   platform::Control rememberedFocus = platform::Control::None;
 };
 
+// What the wizard asks of the operations, which sit above it: the program's top sets it.
+class OperationsHooks {
+ public:
+  virtual ~OperationsHooks() = default;
+  // The action button: carries out the chosen action and leaves the wizard in its final state.
+  virtual void RunOperations() = 0;
+  // The version check button (automatic false) or the start-up check (automatic true).
+  virtual void CheckForNewVersion(bool automatic) = 0;
+};
+
 struct Installer {
   explicit Installer(const platform::Platform& p) : sys(p), log(p.ui) {}
   Installer(const Installer&) = delete;
@@ -66,6 +76,7 @@ struct Installer {
   FocusState focus;
   bool operationsDone = false;
   bool quitRequested = false;
+  OperationsHooks* operations = nullptr;  // none in tests that only walk the pages
 
   // The selected installation, or nullptr when none is chosen (or the index is stale).
   jaws::JawsInstallation* SelectedInstallation() {

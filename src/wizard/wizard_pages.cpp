@@ -167,4 +167,61 @@ void RefreshLanguageAndFolder(Installer& installer) {
   ui.SetEnabled(Control::LanguageCombo, count > 0);
 }
 
+void FillGroupCombo(Installer& installer) {
+  platform::Ui& ui = installer.sys.ui;
+  const std::vector<package::ScriptGroup>& groups = installer.package.groups;
+  const std::string shown = ui.Text(Control::GroupCombo);
+  std::string wanted = shown.size() > 5 ? shown.substr(5) : std::string();  // after "Jaws "
+  if (shown.empty()) {
+    for (const package::ScriptGroup& group : groups) {
+      if (text::StartsWith(group.name, installer.runningJawsVersion)) {
+        wanted = group.name;
+        break;
+      }
+    }
+  }
+  ui.ClearRows(Control::GroupCombo);
+  int preselected = 0;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    ui.AddRow(Control::GroupCombo, "Jaws " + groups[i].name, static_cast<std::int64_t>(i));
+    if (!wanted.empty() && groups[i].name == wanted) preselected = static_cast<int>(i);
+  }
+  ui.SelectRow(Control::GroupCombo, preselected);
+  installer.selectedGroup = preselected;
+  if (!groups.empty()) ui.SetText(Control::AliasField, groups[static_cast<std::size_t>(preselected)].alias);
+}
+
+int SelectedGroup(Installer& installer) {
+  platform::Ui& ui = installer.sys.ui;
+  const std::size_t groups = installer.package.groups.size();
+  const int rows = ui.RowCount(Control::GroupCombo);
+  if (groups == 0 || static_cast<std::size_t>(rows) != groups) {
+    LogPages pages(installer);
+    installer.log.ReportError(pages, "! CroupList$()=" + text::Dec(static_cast<std::int64_t>(groups)) +
+                                         " and #GroupFileListG=" + text::Dec(rows));
+    installer.selectedGroup = 0;
+    return 0;
+  }
+  int index = ui.SelectedRow(Control::GroupCombo);
+  if (index < 0 || index >= rows) {
+    ui.SelectRow(Control::GroupCombo, 0);
+    index = 0;
+  }
+  installer.selectedGroup = index;
+  return index;
+}
+
+std::vector<FileRow> FileRowsInDisplayOrder(Installer& installer) {
+  platform::Ui& ui = installer.sys.ui;
+  std::vector<FileRow> rows;
+  const int count = ui.RowCount(Control::FileList);
+  rows.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+  for (int row = 0; row < count; ++row) {
+    const std::int64_t data = ui.RowData(Control::FileList, row);
+    const bool valid = data >= 0 && static_cast<std::size_t>(data) < installer.package.files.size();
+    rows.push_back({valid ? static_cast<int>(data) : -1, ui.IsRowChecked(Control::FileList, row)});
+  }
+  return rows;
+}
+
 }  // namespace velu::wizard

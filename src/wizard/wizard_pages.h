@@ -2,6 +2,8 @@
 // language combos.
 #pragma once
 
+#include <vector>
+
 #include "core/log.h"
 #include "platform/platform.h"
 #include "wizard/installer.h"
@@ -37,5 +39,19 @@ void FillActionCombo(Installer& installer);
 void FillVersionCombo(Installer& installer);
 // Enables the folder or the language controls for the selected entry and fills the languages.
 void RefreshLanguageAndFolder(Installer& installer);
+
+// Fills the group combo with every script group and selects the one shown before, else the first
+// whose name begins with the running JAWS version, else the first; sets the alias field.
+void FillGroupCombo(Installer& installer);
+// The index of the script group selected in the group combo (made the selected group). When the
+// combo and the group list disagree, the error is reported on the log page and 0 is returned.
+int SelectedGroup(Installer& installer);
+
+// One row of the file list, in display order: the package file it names and its check mark.
+struct FileRow {
+  int entry = -1;  // index in the package's file list
+  bool checked = false;
+};
+std::vector<FileRow> FileRowsInDisplayOrder(Installer& installer);
 
 }  // namespace velu::wizard

@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "jaws/installation.h"
 #include "jaws/processes.h"
+#include "operations/hooks.h"
 #include "package/package_reader.h"
 #include "wizard/dispatch.h"
 #include "wizard/installer.h"
@@ -146,8 +147,9 @@ void Run(wizard::Installer& installer) {
   wizard::EnterWelcomePage(installer);
   installer.focus.focusCountdown = kFirstFocusTicks;
 
-  // The automatic new-version check belongs here (packages with CheckVersionAtStart); whatever
-  // it does, the wizard then enters its loop.
+  if ((installer.package.info.packageFlags & package::package_flags::CheckVersionAtStart) != 0)
+    installer.operations->CheckForNewVersion(true);
+  // Whatever the start-up check did, the wizard enters its loop.
   installer.quitRequested = false;
 
   RunEventLoop(installer);
@@ -170,6 +172,8 @@ int Main(platform::Platform& platform) {
   {
     const MutexHold hold(platform.instance);
     wizard::Installer installer(platform);
+    operations::Operations operations(installer);
+    installer.operations = &operations;
     Run(installer);
   }
   Shutdown(platform);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "operations/hooks.h"
 #include "operations/runner.h"
 #include "operations_fixture.h"
 
@@ -48,7 +49,9 @@ TEST(Operations, InstallAfterBackupRunsTheWholeChain) {
   // The progress page's entry left a focus pending: the end of the run must not let it apply.
   r.installer.focus.pendingFocus = Control::ProgressList;
   r.installer.focus.focusCountdown = 30;
-  RunOperations(r.installer);
+  Operations hooks(r.installer);
+  r.installer.operations = &hooks;
+  r.installer.operations->RunOperations();
 
   EXPECT_EQ(r.Progress(), (std::vector<std::string>{
                               "",
@@ -116,7 +119,7 @@ TEST(Operations, InstallAfterBackupRunsTheWholeChain) {
 
   // One run per program run: pressing the action button again changes nothing.
   const std::size_t lines = r.Progress().size();
-  RunOperations(r.installer);
+  r.installer.operations->RunOperations();
   EXPECT_EQ(r.Progress().size(), lines);
   EXPECT_EQ(r.fake.ui.messages.size(), 2u);
 }

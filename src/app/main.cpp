@@ -3,6 +3,7 @@
 // on every path.
 #include "app/main.h"
 
+#include <memory>
 #include <string>
 
 #include "app/event_loop.h"
@@ -147,9 +148,11 @@ void Run(wizard::Installer& installer) {
   wizard::EnterWelcomePage(installer);
   installer.focus.focusCountdown = kFirstFocusTicks;
 
-  if ((installer.package.info.packageFlags & package::package_flags::CheckVersionAtStart) != 0)
+  // Whatever the start-up check does (a download accepted opens its address), the wizard then
+  // enters its loop.
+  if ((installer.package.info.packageFlags & package::package_flags::CheckVersionAtStart) != 0 &&
+      installer.operations != nullptr)
     installer.operations->CheckForNewVersion(true);
-  // Whatever the start-up check did, the wizard enters its loop.
   installer.quitRequested = false;
 
   RunEventLoop(installer);
@@ -157,7 +160,7 @@ void Run(wizard::Installer& installer) {
 
 }  // namespace
 
-int Main(platform::Platform& platform) {
+int Main(platform::Platform& platform, const OperationsFactory& makeOperations) {
   switch (platform.instance.CreateNamedMutex(kInstanceName)) {
     case platform::MutexResult::AlreadyExists:
       WakeOtherInstance(platform.instance);
@@ -172,8 +175,10 @@ int Main(platform::Platform& platform) {
   {
     const MutexHold hold(platform.instance);
     wizard::Installer installer(platform);
-    operations::Operations operations(installer);
-    installer.operations = &operations;
+    const std::unique_ptr<wizard::OperationsHooks> operations =
+        makeOperations ? makeOperations(installer)
+                       : std::make_unique<velu::operations::Operations>(installer);
+    installer.operations = operations.get();
     Run(installer);
   }
   Shutdown(platform);

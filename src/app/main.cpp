@@ -3,6 +3,7 @@
 // on every path.
 #include "app/main.h"
 
+#include <memory>
 #include <string>
 
 #include "app/event_loop.h"
@@ -13,6 +14,7 @@
 #include "core/text.h"
 #include "jaws/installation.h"
 #include "jaws/processes.h"
+#include "operations/hooks.h"
 #include "package/package_reader.h"
 #include "wizard/dispatch.h"
 #include "wizard/installer.h"
@@ -146,8 +148,11 @@ void Run(wizard::Installer& installer) {
   wizard::EnterWelcomePage(installer);
   installer.focus.focusCountdown = kFirstFocusTicks;
 
-  // The automatic new-version check belongs here (packages with CheckVersionAtStart); whatever
-  // it does, the wizard then enters its loop.
+  // Whatever the start-up check does (a download accepted opens its address), the wizard then
+  // enters its loop.
+  if ((installer.package.info.packageFlags & package::package_flags::CheckVersionAtStart) != 0 &&
+      installer.operations != nullptr)
+    installer.operations->CheckForNewVersion(true);
   installer.quitRequested = false;
 
   RunEventLoop(installer);
@@ -155,7 +160,7 @@ void Run(wizard::Installer& installer) {
 
 }  // namespace
 
-int Main(platform::Platform& platform) {
+int Main(platform::Platform& platform, const OperationsFactory& makeOperations) {
   switch (platform.instance.CreateNamedMutex(kInstanceName)) {
     case platform::MutexResult::AlreadyExists:
       WakeOtherInstance(platform.instance);
@@ -170,6 +175,10 @@ int Main(platform::Platform& platform) {
   {
     const MutexHold hold(platform.instance);
     wizard::Installer installer(platform);
+    const std::unique_ptr<wizard::OperationsHooks> operations =
+        makeOperations ? makeOperations(installer)
+                       : std::make_unique<velu::operations::Operations>(installer);
+    installer.operations = operations.get();
     Run(installer);
   }
   Shutdown(platform);

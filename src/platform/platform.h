@@ -155,12 +155,23 @@ class Instance {
 // ---------------------------------------------------------------------------------------------
 // Network, sound, clock, digest
 
+// Bounds of one download, set by the caller: a dead or trickling server must not hold the
+// wizard, and a huge answer must not fill the disk. Past any of them the download fails.
+struct DownloadLimits {
+  std::uint32_t connectTimeoutMs = 15000;  // name resolution and connection
+  std::uint32_t receiveTimeoutMs = 15000;  // each wait for data
+  std::uint32_t totalTimeMs = 30000;       // the whole download
+  std::uint64_t maxBytes = 64 * 1024;      // the body
+};
+
 class Network {
  public:
   virtual ~Network() = default;
   virtual bool Start() = 0;  // one-time start-up; may be called again after a failure
-  // HTTP/1.1 GET of `url` into the file `path`; false on any failure (HTTP status included).
-  virtual bool Download(const std::string& url, const std::string& path) = 0;
+  // HTTP/1.1 GET of `url` into the file `path`; false on any failure (HTTP status included) and
+  // past any of `limits`. On failure nothing is written.
+  virtual bool Download(const std::string& url, const std::string& path,
+                        const DownloadLimits& limits) = 0;
 };
 
 class Sound {

@@ -344,10 +344,12 @@ bool FakeNetwork::Start() {
   return startSucceeds;
 }
 
-bool FakeNetwork::Download(const std::string& url, const std::string& path) {
+bool FakeNetwork::Download(const std::string& url, const std::string& path,
+                           const platform::DownloadLimits& given) {
   downloads.push_back(url);
+  limits.push_back(given);
   auto it = documents.find(url);
-  if (it == documents.end()) return false;
+  if (it == documents.end() || it->second.size() > given.maxBytes) return false;
   return files_.WriteAll(path, reinterpret_cast<const std::uint8_t*>(it->second.data()),
                          it->second.size());
 }

@@ -176,9 +176,12 @@ class FakeNetwork final : public platform::Network {
   int starts = 0;
   std::map<std::string, std::string> documents;  // url -> content; others fail
   std::vector<std::string> downloads;
+  std::vector<platform::DownloadLimits> limits;  // as given with each download
 
   bool Start() override;
-  bool Download(const std::string& url, const std::string& path) override;
+  // A document longer than the limit's byte bound fails, as the real client does.
+  bool Download(const std::string& url, const std::string& path,
+                const platform::DownloadLimits& limits) override;
 
  private:
   FakeFileSystem& files_;

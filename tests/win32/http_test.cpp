@@ -29,14 +29,16 @@ class HttpTest : public testing::Test {
 TEST_F(HttpTest, DownloadWritesTheBodyOverTheTarget) {
   const std::string path = scratch_.Path("VeLu-1.0.QRN");
   ASSERT_TRUE(test::WriteText(path, "an older download"));
-  ASSERT_TRUE(network_.Download(server_ + "/VeLu-1.0.QRN", path));
+  ASSERT_TRUE(network_.Download(server_ + "/VeLu-1.0.QRN", path, {}));
   EXPECT_EQ(test::ReadText(path), "[Info]\r\nNew Date = 01/02/2027 10:00\r\n");
   EXPECT_EQ(test::ListNames(scratch_.Folder()), "VeLu-1.0.QRN");
 }
 
 TEST_F(HttpTest, LargeBodiesArriveWhole) {
   const std::string path = scratch_.Path("big.bin");
-  ASSERT_TRUE(network_.Download(server_ + "/big.bin", path));
+  platform::DownloadLimits roomy;
+  roomy.maxBytes = 2u << 20;
+  ASSERT_TRUE(network_.Download(server_ + "/big.bin", path, roomy));
   const std::string body = test::ReadText(path);
   EXPECT_EQ(body.size(), 1500000u);
   Win32Crypto crypto;
@@ -47,7 +49,7 @@ TEST_F(HttpTest, LargeBodiesArriveWhole) {
 TEST_F(HttpTest, AnErrorStatusIsAFailureAndKeepsTheOldFile) {
   const std::string path = scratch_.Path("VeLu-1.0.QRN");
   ASSERT_TRUE(test::WriteText(path, "kept"));
-  EXPECT_FALSE(network_.Download(server_ + "/missing.QRN", path));
+  EXPECT_FALSE(network_.Download(server_ + "/missing.QRN", path, {}));
   EXPECT_EQ(test::ReadText(path), "kept");
   EXPECT_EQ(test::ListNames(scratch_.Folder()), "VeLu-1.0.QRN");
 }

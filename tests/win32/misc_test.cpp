@@ -142,9 +142,9 @@ TEST(NetworkTest, FailedDownloadWritesNothing) {
   Win32Network network;
   ASSERT_TRUE(network.Start());
   const std::string path = scratch.Path("version.qrn");
-  EXPECT_FALSE(network.Download("http://127.0.0.1:9/VeLu-1.0.QRN", path));
-  EXPECT_FALSE(network.Download("ftp://127.0.0.1/VeLu-1.0.QRN", path));
-  EXPECT_FALSE(network.Download("not an address", path));
+  EXPECT_FALSE(network.Download("http://127.0.0.1:9/VeLu-1.0.QRN", path, {}));
+  EXPECT_FALSE(network.Download("ftp://127.0.0.1/VeLu-1.0.QRN", path, {}));
+  EXPECT_FALSE(network.Download("not an address", path, {}));
   EXPECT_EQ(test::ListNames(scratch.Folder()), "");
 }
 

@@ -54,8 +54,6 @@ struct InternetTraits {
 };
 using UniqueInternet = Unique<InternetTraits>;
 
-constexpr std::size_t kMaxDownloadBytes = 16u << 20;
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -153,7 +151,8 @@ bool Win32Network::Start() {
   return true;
 }
 
-bool Win32Network::Download(const std::string& url, const std::string& path) {
+bool Win32Network::Download(const std::string& url, const std::string& path,
+                            const platform::DownloadLimits& limits) {
   std::wstring wideUrl;
   if (!WidenName(url, wideUrl) || wideUrl.empty()) return false;
   URL_COMPONENTS parts{};
@@ -172,7 +171,10 @@ bool Win32Network::Download(const std::string& url, const std::string& path) {
                                        WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) return false;
   // The window waits for the answer: bound every phase.
-  ::WinHttpSetTimeouts(session.Get(), 10000, 10000, 15000, 30000);
+  ::WinHttpSetTimeouts(session.Get(), static_cast<int>(limits.connectTimeoutMs),
+                       static_cast<int>(limits.connectTimeoutMs),
+                       static_cast<int>(limits.receiveTimeoutMs),
+                       static_cast<int>(limits.receiveTimeoutMs));
   UniqueInternet connection(::WinHttpConnect(session.Get(), host.c_str(), parts.nPort, 0));
   if (!connection) return false;
   UniqueInternet request(::WinHttpOpenRequest(
@@ -200,7 +202,7 @@ bool Win32Network::Download(const std::string& url, const std::string& path) {
       return false;
     }
     if (got == 0) break;
-    if (body.size() + got > kMaxDownloadBytes) return false;
+    if (body.size() + got > limits.maxBytes) return false;
     body.insert(body.end(), chunk.begin(), chunk.begin() + got);
   }
   return WriteFileSafely(path, body.data(), body.size());

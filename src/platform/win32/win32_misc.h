@@ -39,7 +39,8 @@ bool IsWellFormedWav(const std::uint8_t* data, std::size_t length);
 class Win32Network final : public platform::Network {
  public:
   bool Start() override;
-  bool Download(const std::string& url, const std::string& path) override;
+  bool Download(const std::string& url, const std::string& path,
+                const platform::DownloadLimits& limits) override;
 };
 
 }  // namespace velu::win32

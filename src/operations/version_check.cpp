@@ -1,0 +1,180 @@
+#include "operations/version_check.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "core/dates.h"
+#include "core/macros.h"
+#include "core/text.h"
+#include "core/web_address.h"
+#include "operations/path_checks.h"
+
+namespace velu::operations {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+bool IsUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t follow = 0;
+    if (c < 0x80) {
+      follow = 0;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      follow = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      follow = 2;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      follow = 3;
+    } else {
+      return false;
+    }
+    for (std::size_t k = 1; k <= follow; ++k) {
+      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += follow + 1;
+  }
+  return true;
+}
+
+// Blanks around keys and values: spaces and tabs, as ini files are written by hand.
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+VersionFile ReadVersionFile(std::string_view bytes) {
+  std::string content;
+  if (text::StartsWith(bytes, kUtf8Bom)) {
+    content = std::string(bytes.substr(kUtf8Bom.size()));
+  } else if (IsUtf8(bytes)) {
+    content = std::string(bytes);
+  } else {
+    content = text::Cp1252ToUtf8(bytes);
+  }
+
+  std::optional<std::string> name;
+  std::optional<std::string> date;
+  std::size_t start = 0;
+  while (start < content.size()) {
+    std::size_t end = content.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = content.size();
+    const std::string_view line = TrimBlanks(std::string_view(content).substr(start, end - start));
+    start = end + 1;
+    if (line.empty() || line.front() == ';') continue;
+    if (line.front() == '[') break;  // the keys that count stand before the first section
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string key = text::LowerUtf8(TrimBlanks(line.substr(0, equals)));
+    std::string_view value = TrimBlanks(line.substr(equals + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
+    if (key == "name new version" && !name) name = std::string(value);
+    if (key == "new date" && !date) date = std::string(value);
+  }
+  VersionFile file;
+  if (name) file.newVersionName = *name;
+  if (date) file.newDate = core::ParseDate(kVersionDateMask, *date);
+  return file;
+}
+
+std::optional<std::string> NewVersionAddress(std::string_view name, std::string_view updateSiteUrl) {
+  if (std::optional<std::string> address = core::SafeWebAddress(name)) return address;
+  const std::string_view file = text::Trim(name);
+  // A bare file name: no scheme, no folder, nothing Windows would not take as a name.
+  if (NameProblem(file)) return std::nullopt;
+  std::string site(text::Trim(updateSiteUrl));
+  if (site.empty() || site.back() != '/') site += '/';
+  std::optional<std::string> address = core::SafeWebAddress(site + std::string(file));
+  // The site itself must be a web address (a mail address is no folder to take a file from).
+  if (!address) return std::nullopt;
+  const std::string lower = text::LowerUtf8(*address);
+  if (!text::StartsWith(lower, "http://") && !text::StartsWith(lower, "https://")) return std::nullopt;
+  return address;
+}
+
+std::string FileNameOnly(std::string_view name) {
+  std::string out;
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || std::string_view("<>:\"/\\|?*").find(ch) != std::string_view::npos) continue;
+    out += ch;
+  }
+  return out;
+}
+
+void CheckForNewVersion(wizard::Installer& installer, bool automatic, bool& networkStarted) {
+  platform::Platform& sys = installer.sys;
+  core::Log& log = installer.log;
+  const package::PackageInfo& info = installer.package.info;
+  log.AddLogLine("* Check for new version");
+  log.AddLogLine(" Current Date Version : " + core::FormatDate(kVersionDateMask, info.creationDate));
+
+  if (!networkStarted) networkStarted = sys.network.Start();
+  if (!networkStarted) {
+    log.AddLogLine("! Network not started");
+    return;
+  }
+  log.AddLogLine("- Find network ");
+
+  const core::TextMacroValues values{info.applicationName, info.applicationVersion, info.scriptName,
+                                     info.scriptVersion};
+  const std::string fileName =
+      core::ExpandTextMacros("%AN-%AV.", values, sys.clock.LocalNow()) + "QRN";
+  const std::string temporaryFile = sys.shell.TempFolder() + FileNameOnly(fileName);
+  log.AddLogLine(" TemporaryFileVersion : " + temporaryFile);
+  const std::string address = info.updateSiteUrl + "/" + fileName;
+  log.AddLogLine(" URL FileVersion = " + address);
+
+  const platform::DownloadLimits limits;
+  if (!sys.network.Download(address, temporaryFile, limits)) {
+    if (!automatic) {
+      log.AddLogLine("! Error, can't download QRN file");
+      sys.ui.ShowMessage("Erreur", "Impossible d'accéder au fichier, de version, distant !",
+                         platform::MessageButtons::Ok);
+    }
+    return;
+  }
+  log.AddLogLine(" QRN file downloaded correctly !");
+
+  VersionFile version;
+  std::vector<std::uint8_t> bytes;
+  if (sys.files.ReadAll(temporaryFile, bytes, limits.maxBytes)) {
+    version = ReadVersionFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    sys.files.DeleteFile(temporaryFile);
+    log.AddLogLine(" New File = " + version.newVersionName);
+    log.AddLogLine(" New Date : " +
+                   (version.newDate ? core::FormatDate(kVersionDateMask, *version.newDate) : std::string()));
+  } else {
+    log.AddLogLine("! Can't acces to Tamporary FileVersion !");
+  }
+
+  std::optional<std::string> newAddress;
+  if (version.newDate && *version.newDate > info.creationDate && !version.newVersionName.empty()) {
+    // The address comes from the network: only a web or mail address is handed to the shell.
+    newAddress = NewVersionAddress(version.newVersionName, info.updateSiteUrl);
+    if (!newAddress) log.AddLogLine("! Refused address of the new version : " + version.newVersionName);
+  }
+  if (newAddress) {
+    if (sys.ui.ShowMessage("Info", "Nouvelle version disponible ! Voulez-vous la télécharger ?",
+                           platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes) {
+      if (sys.shell.OpenDefault(*newAddress)) {
+        // From the button the wizard ends; the start-up check goes on into the wizard.
+        if (!automatic) installer.quitRequested = true;
+      } else {
+        log.AddLogLine("! Can't open " + *newAddress);
+      }
+    }
+    return;
+  }
+  if (!automatic) {
+    log.AddLogLine(" No new version !");
+    sys.ui.ShowMessage("Info", "Pas de nouvelle version détectée ! ", platform::MessageButtons::Ok);
+  }
+}
+
+}  // namespace velu::operations

@@ -1,0 +1,258 @@
+// The new-version check: the version file reader, the address handed to the shell, the check
+// from the button and at start-up.
+#include <gtest/gtest.h>
+
+#include "app/main.h"
+#include "app_package_builder.h"
+#include "core/dates.h"
+#include "jaws_fake_layout.h"
+#include "operations/hooks.h"
+#include "operations/version_check.h"
+#include "support/fake_platform.h"
+
+namespace velu::operations {
+namespace {
+
+using platform::Control;
+using platform::MessageAnswer;
+using platform::MessageButtons;
+
+std::int64_t Date(int year, int month, int day, int hour, int minute) {
+  return core::FromCivil({year, month, day, hour, minute, 0});
+}
+
+TEST(VersionFile, Reader) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string newVersionName;
+    std::optional<std::int64_t> newDate;
+  };
+  const std::int64_t date = Date(2027, 2, 1, 10, 0);
+  const std::vector<Case> cases = {
+      {"plain", "Name New Version = https://example.org/v12.zip\r\nNew Date = 01/02/2027 10:00\r\n",
+       "https://example.org/v12.zip", date},
+      {"any case, no spaces, LF", "NAME NEW VERSION=v12.zip\nnew date=01/02/2027 10:00", "v12.zip", date},
+      {"tabs and leading blanks", "  New Date\t=\t1/2/2027 10:00  \r\n\tName New Version =  v12.zip ", "v12.zip", date},
+      {"byte-order mark", "\xEF\xBB\xBFName New Version = v12.zip\r\nNew Date = 01/02/2027 10:00", "v12.zip", date},
+      {"comments and stray lines", "; Name New Version = old.zip\r\n\r\nno equals sign\r\nName New Version = v12.zip",
+       "v12.zip", std::nullopt},
+      {"keys after a section header", "New Date = 01/02/2027 10:00\r\n[Info]\r\nName New Version = v12.zip", "", date},
+      {"section first", "[Info]\r\nNew Date = 01/02/2027 10:00\r\nName New Version = v12.zip", "", std::nullopt},
+      {"the first of two wins", "Name New Version = a.zip\r\nName New Version = b.zip", "a.zip", std::nullopt},
+      {"quoted value", "Name New Version = \"http://example.org/a.zip\"", "http://example.org/a.zip", std::nullopt},
+      {"another key spelling", "Name  New Version = a.zip\r\nNewDate = 01/02/2027 10:00", "", std::nullopt},
+      {"Windows-1252", "Name New Version = caf\xE9.zip", "caf\xC3\xA9.zip", std::nullopt},
+      {"date out of range", "New Date = 32/01/2027 10:00", "", std::nullopt},
+      {"date without time", "New Date = 01/02/2027", "", std::nullopt},
+      {"empty date", "New Date = ", "", std::nullopt},
+      {"empty file", "", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const VersionFile file = ReadVersionFile(c.content);
+    EXPECT_EQ(file.newVersionName, c.newVersionName);
+    EXPECT_EQ(file.newDate, c.newDate);
+  }
+}
+
+TEST(VersionFile, AddressOfTheNewVersion) {
+  const std::string site = "http://example.org/scripts";
+  struct Case {
+    std::string name, site;
+    std::optional<std::string> address;
+  };
+  const std::vector<Case> cases = {
+      {"https://example.org/v12.zip", site, "https://example.org/v12.zip"},
+      {" HTTP://example.org/v12 ", site, "HTTP://example.org/v12"},
+      {"www.example.org/v12", site, "https://www.example.org/v12"},
+      {"mailto:auteur@example.org", site, "mailto:auteur@example.org"},
+      {"Bloc-notes-12.zip", site, "http://example.org/scripts/Bloc-notes-12.zip"},
+      {"Bloc-notes-12.zip", site + "/", "http://example.org/scripts/Bloc-notes-12.zip"},
+      {"Bloc-notes-12.zip", "www.example.org", "https://www.example.org/Bloc-notes-12.zip"},
+      {"Bloc-notes-12.zip", "", std::nullopt},
+      {"Bloc-notes-12.zip", "mailto:auteur@example.org", std::nullopt},
+      {"Bloc-notes-12.zip", "\\\\server\\share", std::nullopt},
+      {"file:///C:/Windows/notepad.exe", site, std::nullopt},
+      {"C:\\Windows\\notepad.exe", site, std::nullopt},
+      {"\\\\server\\share\\setup.exe", site, std::nullopt},
+      {"javascript:alert(1)", site, std::nullopt},
+      {"sub/v12.zip", site, std::nullopt},
+      {"..", site, std::nullopt},
+      {"v 12.zip", site, std::nullopt},
+      {"", site, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " on " + c.site);
+    EXPECT_EQ(NewVersionAddress(c.name, c.site), c.address);
+  }
+}
+
+struct Check {
+  test::FakePlatform fake;
+  wizard::Installer installer{fake.Get()};
+  Operations hooks{installer};
+  const std::string qrnUrl = "http://example.org/scripts/Bloc-notes-11.QRN";
+  const std::string temporary = "C:\\Users\\u\\AppData\\Local\\Temp\\Bloc-notes-11.QRN";
+
+  Check() {
+    fake.files.AddFolder(fake.shell.temp);
+    fake.ui.BuildMainWindow();
+    package::PackageInfo& info = installer.package.info;
+    info.creationDate = static_cast<std::int32_t>(Date(2024, 12, 9, 16, 5));
+    info.applicationName = "Bloc-notes";
+    info.applicationVersion = "11";
+    info.updateSiteUrl = "http://example.org/scripts";
+    installer.operations = &hooks;
+  }
+  void Serve(const std::string& name, const std::string& date) {
+    fake.network.documents[qrnUrl] = "Name New Version = " + name + "\r\nNew Date = " + date + "\r\n";
+  }
+  std::vector<std::string>& LogLines() { return fake.ui.At(Control::LogList).lines; }
+  bool Logged(const std::string& line) {
+    return std::find(LogLines().begin(), LogLines().end(), line) != LogLines().end();
+  }
+};
+
+TEST(VersionCheck, LogsEachStepAndLeavesNoTemporaryFile) {
+  Check c;
+  c.Serve("https://example.org/v12.zip", "01/02/2027 10:00");
+  c.fake.ui.answers = {MessageAnswer::No};
+  c.installer.operations->CheckForNewVersion(false);
+  EXPECT_EQ(c.LogLines(), (std::vector<std::string>{
+                              "* Check for new version",
+                              " Current Date Version : 09/12/2024 16:05",
+                              "- Find network ",
+                              " TemporaryFileVersion : " + c.temporary,
+                              " URL FileVersion = " + c.qrnUrl,
+                              " QRN file downloaded correctly !",
+                              " New File = https://example.org/v12.zip",
+                              " New Date : 01/02/2027 10:00",
+                          }));
+  EXPECT_FALSE(c.fake.files.Exists(c.temporary));
+  ASSERT_EQ(c.fake.network.limits.size(), 1u);
+  const platform::DownloadLimits& limits = c.fake.network.limits[0];
+  EXPECT_EQ(limits.connectTimeoutMs, 15000u);
+  EXPECT_EQ(limits.receiveTimeoutMs, 15000u);
+  EXPECT_EQ(limits.totalTimeMs, 30000u);
+  EXPECT_EQ(limits.maxBytes, 65536u);
+}
+
+TEST(VersionCheck, ButtonAndStartUp) {
+  const std::string noNews = "Pas de nouvelle version détectée ! ";
+  const std::string question = "Nouvelle version disponible ! Voulez-vous la télécharger ?";
+  const std::string unreachable = "Impossible d'accéder au fichier, de version, distant !";
+  struct Case {
+    const char* name;
+    bool automatic;
+    std::function<void(Check&)> setUp;
+    std::vector<std::pair<std::string, std::string>> messages;  // title, text
+    std::vector<std::string> opened;
+    bool quits;
+    std::string logged;  // "" when nothing in particular
+  };
+  const auto serve = [](std::string name, std::string date) {
+    return [name, date](Check& c) { c.Serve(name, date); };
+  };
+  const std::vector<Case> cases = {
+      {"newer, accepted", false, serve("https://example.org/v12.zip", "01/02/2027 10:00"),
+       {{"Info", question}}, {"https://example.org/v12.zip"}, true, ""},
+      {"newer, declined", false,
+       [](Check& c) {
+         c.Serve("https://example.org/v12.zip", "01/02/2027 10:00");
+         c.fake.ui.answers = {MessageAnswer::No};
+       },
+       {{"Info", question}}, {}, false, ""},
+      {"newer at start-up, accepted", true, serve("https://example.org/v12.zip", "01/02/2027 10:00"),
+       {{"Info", question}}, {"https://example.org/v12.zip"}, false, ""},
+      {"relative name", false, serve("Bloc-notes-12.zip", "10/12/2024 08:00"),
+       {{"Info", question}}, {"http://example.org/scripts/Bloc-notes-12.zip"}, true, ""},
+      {"same date", false, serve("https://example.org/v12.zip", "09/12/2024 16:05"),
+       {{"Info", noNews}}, {}, false, " No new version !"},
+      {"same date at start-up", true, serve("https://example.org/v12.zip", "09/12/2024 16:05"), {}, {}, false, ""},
+      {"no name", false, serve("", "01/02/2027 10:00"), {{"Info", noNews}}, {}, false, " No new version !"},
+      {"refused address", false, serve("file:///C:/Windows/notepad.exe", "01/02/2027 10:00"),
+       {{"Info", noNews}}, {}, false, "! Refused address of the new version : file:///C:/Windows/notepad.exe"},
+      {"refused address at start-up", true, serve("\\\\server\\share\\setup.exe", "01/02/2027 10:00"), {}, {},
+       false, "! Refused address of the new version : \\\\server\\share\\setup.exe"},
+      {"404", false, [](Check&) {}, {{"Erreur", unreachable}}, {}, false, "! Error, can't download QRN file"},
+      {"404 at start-up", true, [](Check&) {}, {}, {}, false, " URL FileVersion = http://example.org/scripts/Bloc-notes-11.QRN"},
+      {"huge answer", false,
+       [](Check& c) { c.fake.network.documents[c.qrnUrl] = std::string(65537, ';'); },
+       {{"Erreur", unreachable}}, {}, false, "! Error, can't download QRN file"},
+      {"no network", false, [](Check& c) { c.fake.network.startSucceeds = false; }, {}, {}, false,
+       "! Network not started"},
+      {"address that does not open", false,
+       [](Check& c) {
+         c.Serve("https://example.org/v12.zip", "01/02/2027 10:00");
+         c.fake.shell.openSucceeds = false;
+       },
+       {{"Info", question}}, {"https://example.org/v12.zip"}, false, "! Can't open https://example.org/v12.zip"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Check c;
+    k.setUp(c);
+    c.installer.operations->CheckForNewVersion(k.automatic);
+    std::vector<std::pair<std::string, std::string>> messages;
+    for (const auto& m : c.fake.ui.messages) messages.emplace_back(m.title, m.text);
+    EXPECT_EQ(messages, k.messages);
+    if (!c.fake.ui.messages.empty() && k.messages.front().second == question)
+      EXPECT_EQ(c.fake.ui.messages.front().buttons, MessageButtons::YesNo);
+    EXPECT_EQ(c.fake.shell.opened, k.opened);
+    EXPECT_EQ(c.installer.quitRequested, k.quits);
+    if (!k.logged.empty()) EXPECT_TRUE(c.Logged(k.logged));
+    if (k.automatic) EXPECT_FALSE(c.Logged("! Error, can't download QRN file"));
+  }
+}
+
+TEST(VersionCheck, NamesAndNetworkStartUp) {
+  Check c;
+  c.installer.package.info.applicationName = "Bloc:notes?";
+  c.installer.package.info.updateSiteUrl = "http://example.org/scripts/";
+  c.fake.network.startSucceeds = false;
+  c.hooks.CheckForNewVersion(true);
+  EXPECT_TRUE(c.fake.network.downloads.empty());
+  c.fake.network.startSucceeds = true;  // tried again, then remembered
+  c.hooks.CheckForNewVersion(true);
+  c.hooks.CheckForNewVersion(true);
+  EXPECT_EQ(c.fake.network.starts, 2);
+  // The address keeps the package's text (and the "/" it already ends with); the temporary
+  // file keeps only what Windows allows in a name.
+  EXPECT_EQ(c.fake.network.downloads.back(), "http://example.org/scripts//Bloc:notes?-11.QRN");
+  EXPECT_TRUE(c.Logged(" TemporaryFileVersion : C:\\Users\\u\\AppData\\Local\\Temp\\Blocnotes-11.QRN"));
+  EXPECT_TRUE(c.fake.ui.messages.empty());
+}
+
+// Start-up runs the check for a package that asks for it; whatever the user answers, the
+// wizard then opens.
+TEST(VersionCheck, AtStartUpWhenThePackageAsksForIt) {
+  for (const bool asks : {true, false}) {
+    SCOPED_TRACE(asks);
+    test::FakePlatform fake;
+    test::AddJawsVersion(fake, {"2024", {"fra"}, {}});
+    fake.files.AddFolder(fake.shell.temp);
+    test::PackageBuilder b;
+    b.info.creationDate = static_cast<std::int32_t>(Date(2024, 12, 9, 16, 5));
+    b.info.applicationName = "Bloc-notes";
+    b.info.applicationVersion = "11";
+    b.info.scriptName = "BlocNotes";
+    b.info.updateSiteUrl = "http://example.org/scripts";
+    b.info.packageFlags = package::package_flags::OfferVersionCheck |
+                          (asks ? package::package_flags::CheckVersionAtStart : 0);
+    b.groups = {{"2024", "notepad"}};
+    b.files = {{"notepad.jss", "%JawsScriptPath%\\", 0, 0, 0, "x"}};
+    fake.files.AddFile(fake.shell.executable, b.Build());
+    fake.network.documents["http://example.org/scripts/Bloc-notes-11.QRN"] =
+        "Name New Version = https://example.org/v12.zip\r\nNew Date = 01/02/2027 10:00\r\n";
+    platform::Platform p = fake.Get();
+    EXPECT_EQ(app::Main(p), 0);
+    EXPECT_EQ(fake.network.downloads.size(), asks ? 1u : 0u);
+    EXPECT_EQ(fake.shell.opened, asks ? std::vector<std::string>{"https://example.org/v12.zip"}
+                                      : std::vector<std::string>{});
+    EXPECT_FALSE(fake.ui.waits.empty());  // the event loop ran
+  }
+}
+
+}  // namespace
+}  // namespace velu::operations

@@ -197,12 +197,17 @@ TEST(VersionCheck, ButtonAndStartUp) {
     std::vector<std::pair<std::string, std::string>> messages;
     for (const auto& m : c.fake.ui.messages) messages.emplace_back(m.title, m.text);
     EXPECT_EQ(messages, k.messages);
-    if (!c.fake.ui.messages.empty() && k.messages.front().second == question)
+    if (!c.fake.ui.messages.empty() && k.messages.front().second == question) {
       EXPECT_EQ(c.fake.ui.messages.front().buttons, MessageButtons::YesNo);
+    }
     EXPECT_EQ(c.fake.shell.opened, k.opened);
     EXPECT_EQ(c.installer.quitRequested, k.quits);
-    if (!k.logged.empty()) EXPECT_TRUE(c.Logged(k.logged));
-    if (k.automatic) EXPECT_FALSE(c.Logged("! Error, can't download QRN file"));
+    if (!k.logged.empty()) {
+      EXPECT_TRUE(c.Logged(k.logged));
+    }
+    if (k.automatic) {
+      EXPECT_FALSE(c.Logged("! Error, can't download QRN file"));
+    }
   }
 }
 

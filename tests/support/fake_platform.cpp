@@ -469,7 +469,8 @@ platform::MessageAnswer RecordingUi::ShowMessage(const std::string& t, const std
                                                   : platform::MessageAnswer::Yes;
 }
 
-std::string RecordingUi::ChooseFolder(const std::string&, const std::string&) {
+std::string RecordingUi::ChooseFolder(const std::string& t, const std::string& initial) {
+  folderAsks.emplace_back(t, initial);
   if (folderAnswers.empty()) return {};
   std::string a = folderAnswers.front();
   folderAnswers.pop_front();
@@ -484,8 +485,9 @@ std::string RecordingUi::AskText(const std::string& t, const std::string& prompt
   return a;
 }
 
-void RecordingUi::ShowPopupMenu(const std::vector<platform::MenuItem>& items, int, int) {
+void RecordingUi::ShowPopupMenu(const std::vector<platform::MenuItem>& items, int dx, int dy) {
   menus.push_back(items);
+  menuOffsets.emplace_back(dx, dy);
 }
 
 platform::Event RecordingUi::WaitEvent(std::optional<std::uint32_t> timeoutMs) {

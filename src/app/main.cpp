@@ -146,8 +146,11 @@ void Run(wizard::Installer& installer) {
   wizard::EnterWelcomePage(installer);
   installer.focus.focusCountdown = kFirstFocusTicks;
 
-  // The automatic new-version check belongs here (packages with CheckVersionAtStart); whatever
-  // it does, the wizard then enters its loop.
+  // Whatever the start-up check does (a download accepted opens its address), the wizard then
+  // enters its loop.
+  if ((installer.package.info.packageFlags & package::package_flags::CheckVersionAtStart) != 0 &&
+      installer.operations != nullptr)
+    installer.operations->CheckForNewVersion(true);
   installer.quitRequested = false;
 
   RunEventLoop(installer);
@@ -155,7 +158,7 @@ void Run(wizard::Installer& installer) {
 
 }  // namespace
 
-int Main(platform::Platform& platform) {
+int Main(platform::Platform& platform, const OperationsFactory& makeOperations) {
   switch (platform.instance.CreateNamedMutex(kInstanceName)) {
     case platform::MutexResult::AlreadyExists:
       WakeOtherInstance(platform.instance);
@@ -170,6 +173,9 @@ int Main(platform::Platform& platform) {
   {
     const MutexHold hold(platform.instance);
     wizard::Installer installer(platform);
+    const std::unique_ptr<wizard::OperationsHooks> operations =
+        makeOperations ? makeOperations(installer) : nullptr;
+    installer.operations = operations.get();
     Run(installer);
   }
   Shutdown(platform);

@@ -382,6 +382,39 @@ std::string RecordingUi::Lines(platform::Control c) {
 std::optional<int> RecordingUi::BuildMainWindow() {
   if (buildFailure) return buildFailure;
   built = true;
+  // The texts the window's controls are created with; the others start empty.
+  using platform::Control;
+  static const std::pair<Control, const char*> kInitialTexts[] = {
+      {Control::ScriptLabel, "Script "},
+      {Control::AuthorLabel, "Auteur "},
+      {Control::ContactLabel, "Contact "},
+      {Control::RecommendationLabel, "Recommandé "},
+      {Control::AuthorSiteButton, "Site de l'auteur"},
+      {Control::ApplicationSiteButton, "Site de l'application"},
+      {Control::VersionCheckButton, "Vérifier si il existe une nouvelle version"},
+      {Control::ActionPrompt, "Sélectioner une action à réaliser : "},
+      {Control::RestartCheckBox, "Redémarer Jaws en fin d'opération"},
+      {Control::SharedFoldersCheckBox, "Ajouter les dossier des \"paramètres partagés\" à la liste"},
+      {Control::LanguageLabel, "Sélectionner la langue de jaws"},
+      {Control::FolderLabel, "Choix du dossier : "},
+      {Control::BrowseButton, "Parcourir"},
+      {Control::GroupExplanation,
+       "Des différences de comportements et de fonctionnalitées obligent parfois l'auteur à concevoir des "
+       "groupes de scripts spécifiques à des versions de JAWS.\nSi aucune version de groupe de script ne "
+       "correspondent à la version de votre logiciel JAWS, vous pouvez essayé de sélectionner celle "
+       "imédiatement inférieure."},
+      {Control::GroupPrompt, "Sélectionner un groupe de fichier script pour :"},
+      {Control::ContextMenuButton, "Afficher menu contextuel"},
+      {Control::FileListHeading, "Liste des fichiers à installer"},
+      {Control::AliasLabel, "Alias "},
+      {Control::ProgressHeading, "Déroulement des opérations : "},
+      {Control::ActionButton, "Installer"},
+      {Control::NextButton, "&Suivant"},
+      {Control::HelpButton, "Aide"},
+      {Control::BackButton, "&Précédent"},
+      {Control::CancelButton, "Annuler"},
+  };
+  for (const auto& [control, text] : kInitialTexts) At(control).text = text;
   return std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include "package/extraction.h"
 #include "package/package_reader.h"
 #include "support/fixtures.h"
+#include "wizard_walk.h"
 
 namespace velu::app {
 namespace {
@@ -345,6 +346,34 @@ TEST(AppStartup, ActionComboOffersRemovalOnlyWithAMergeFile) {
                                                "Installer les fichiers après la sauvegarde des anciens scrips",
                                                "Copier les fichiers dans un dossier",
                                                "Retirer l'association du Default.JSS"}));
+}
+
+TEST(AppStartup, AutomaticVersionCheckThroughTheOperations) {
+  struct Case {
+    std::int32_t flags;
+    bool withOperations;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {package::package_flags::CheckVersionAtStart, true, {"check at start"}},
+      {package::package_flags::OfferVersionCheck, true, {}},
+      {package::package_flags::CheckVersionAtStart, false, {}},
+  };
+  for (const Case& c : cases) {
+    Startup s;
+    s.package.info.packageFlags = c.flags;
+    std::vector<std::string> calls;
+    // A new version accepted at start asks the wizard to end; it opens all the same.
+    auto operations = test::MakeFakeOperations(calls, [](wizard::Installer& installer) {
+      EXPECT_TRUE(installer.sys.ui.IsVisible(Control::WelcomePage));
+      installer.quitRequested = true;
+    });
+    s.fake.files.AddFile(s.fake.shell.executable, s.package.Build());
+    platform::Platform p = s.fake.Get();
+    EXPECT_EQ(Main(p, c.withOperations ? operations : OperationsFactory()), 0);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(s.fake.ui.focused, Control::NextButton);  // the loop ran until the focus landed
+  }
 }
 
 TEST(AppStartup, CancelButtonEndsTheLoop) {

@@ -41,9 +41,9 @@ constexpr std::array<std::string_view, kHelpSections> kSections = {
     " Page du dossier\r\n"
     "Choisissez ici où vont les fichiers.\r\n"
     "Dans la liste des versions, choisissez la version de JAWS : celle qui fonctionne en ce moment "
-    "est proposée d'abord et porte la mention « en fonctionnement ». Appuyez ensuite sur Tab pour "
+    "est déjà choisie et porte la mention « en fonctionnement ». Appuyez ensuite sur Tab pour "
     "choisir la langue : chaque langue de JAWS a son propre dossier de paramètres, et le français "
-    "est proposé quand cette version l'a.\r\n"
+    "est choisi d'avance quand cette version l'a.\r\n"
     "Pour mettre les fichiers ailleurs, choisissez « Choix d'un dossier » à la fin de la liste, "
     "puis appuyez sur Tab jusqu'au bouton « Parcourir » pour choisir le dossier.\r\n"
     "La case à cocher placée avant la liste, « Ajouter les dossier des \"paramètres partagés\" à la "
@@ -57,7 +57,7 @@ constexpr std::array<std::string_view, kHelpSections> kSections = {
     "l'auteur à fournir plusieurs groupes de fichiers de scripts, chacun fait pour certaines "
     "versions.\r\n"
     "Choisissez dans la liste le groupe qui convient le mieux à votre ordinateur ; celui qui est "
-    "fait pour le JAWS en fonctionnement est proposé d'abord. Si aucun ne correspond à votre "
+    "fait pour le JAWS en fonctionnement est déjà choisi. Si aucun ne correspond à votre "
     "version de JAWS, essayez celui de la version immédiatement inférieure.\r\n",
 
     // 6: the file page.
@@ -72,7 +72,8 @@ constexpr std::array<std::string_view, kHelpSections> kSections = {
     "compilation ou l'ajout de son code au Default.JSS.\r\n"
     "Le champ Alias donne les noms des applications, séparés par des points-virgules, que JAWS "
     "associera à ces scripts dans le fichier ConfigNames.ini ; vous pouvez le modifier.\r\n"
-    "Alt+F2 demande le mot de passe qui fait apparaître les fichiers protégés du paquet.\r\n",
+    "Si le paquet a des fichiers protégés, Alt+F2 demande le mot de passe qui les fait apparaître "
+    "dans la liste.\r\n",
 
     // 7: the progress page.
     " La page d'installation :\r\n"

@@ -343,7 +343,7 @@ TEST(WizardWalk, CopyToAChosenFolderThenInstallIntoSharedSettings) {
   EXPECT_EQ(Walk(m.fake, kWelcomePage, steps), 0);
 }
 
-TEST(WizardWalk, DesignKeysInTheShortcutTable) {
+TEST(WizardWalk, EveryCommandHasItsKeyInTheShortcutTable) {
   Machine m;
   m.fake.files.AddFile(m.fake.shell.executable, OneGroupPack().Build());
   platform::Platform p = m.fake.Get();

@@ -102,7 +102,7 @@ merge::AliasJob AliasJobFor(wizard::Installer& installer) {
       core::ResolveFolderMacros(target.destinationFolder, installer.bases, target.destinationFolder) +
       "ConfigNames.Ini";
   // What the user typed (or left) in the field is what gets declared.
-  job.aliasField = installer.sys.ui.Text(Control::AliasField);
+  job.aliasField = wizard::AliasesToDeclare(installer);
   job.scriptName = installer.package.info.scriptName;
   job.backup = BackupPlaceFor(installer, target.destinationFolder);
   return job;

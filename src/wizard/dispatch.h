@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "wizard/file_list.h"
 #include "wizard/installer.h"
 
 namespace velu::wizard {
@@ -11,12 +12,10 @@ namespace velu::wizard {
 // The window-wide keyboard shortcuts and the command each one gives.
 std::vector<platform::Shortcut> Shortcuts();
 
-// An event of a control: buttons and check boxes act on a click, combos on a selection change;
-// other events (the focus moving, say) start nothing.
+// An event of a control: buttons and check boxes act on a click, the version combo on a
+// selection change; other events (the focus moving, say) start nothing.
 void OnGadgetEvent(Installer& installer, platform::Control control, platform::ControlAction action);
 // A menu item or keyboard shortcut.
 void OnCommand(Installer& installer, platform::Command command);
-// The right mouse button in the main window: the file context menu, on the file page only.
-void ShowFileContextMenu(Installer& installer);
 
 }  // namespace velu::wizard

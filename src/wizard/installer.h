@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,14 @@ struct FocusState {
   platform::Control rememberedFocus = platform::Control::None;
 };
 
+// The check marks the user left on the file list, per package file. They hold while the action
+// and the group the list was built for stay the same; a change of either brings the defaults back.
+struct FileMarks {
+  int actionFlags = -1;
+  int group = -1;
+  std::map<int, bool> checked;  // package file index -> check mark
+};
+
 // What the wizard asks of the operations, which sit above it: the program's top sets it.
 class OperationsHooks {
  public:
@@ -70,6 +79,8 @@ struct Installer {
   std::string runningJawsVersion;  // major version of the running JAWS, "" when none runs
   int selectedGroup = 0;
   int actionFlags = 0;
+  FileMarks fileMarks;
+  int aliasGroup = -1;  // the group whose aliases were last put into the alias field
 
   platform::Control currentPage = platform::Control::None;
   platform::Control memPageInUse = platform::Control::None;

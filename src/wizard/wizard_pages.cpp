@@ -33,6 +33,19 @@ void ShowAndEnable(platform::Ui& ui, Control control, bool on) {
 
 bool IsBlank(const std::string& s) { return text::Trim(s).empty(); }
 
+// Qualifies the author of a certified package in the summary.
+constexpr const char* kCertifiedWord = "officiel";
+
+// The group's aliases go into the alias field when the group changes (the first time included),
+// never merely because the group is read again: a typed alias must reach ConfigNames.Ini.
+void ShowGroupAliases(Installer& installer, int group) {
+  if (group == installer.aliasGroup) return;
+  const std::vector<package::ScriptGroup>& groups = installer.package.groups;
+  if (group < 0 || static_cast<std::size_t>(group) >= groups.size()) return;
+  installer.sys.ui.SetText(Control::AliasField, groups[static_cast<std::size_t>(group)].alias);
+  installer.aliasGroup = group;
+}
+
 }  // namespace
 
 void ShowPage(Installer& installer, Control page, int buttonSet) {
@@ -170,25 +183,31 @@ void RefreshLanguageAndFolder(Installer& installer) {
 void FillGroupCombo(Installer& installer) {
   platform::Ui& ui = installer.sys.ui;
   const std::vector<package::ScriptGroup>& groups = installer.package.groups;
-  const std::string shown = ui.Text(Control::GroupCombo);
-  std::string wanted = shown.size() > 5 ? shown.substr(5) : std::string();  // after "Jaws "
-  if (shown.empty()) {
-    for (const package::ScriptGroup& group : groups) {
-      if (text::StartsWith(group.name, installer.runningJawsVersion)) {
-        wanted = group.name;
+  // The group shown before stays chosen. Taken by its row rather than by the text after "Jaws ",
+  // so that two groups of the same name, or a name the combo cannot show, stay apart.
+  int preselected = -1;
+  const int shownRow = ui.SelectedRow(Control::GroupCombo);
+  if (shownRow >= 0 && shownRow < ui.RowCount(Control::GroupCombo)) {
+    const std::int64_t data = ui.RowData(Control::GroupCombo, shownRow);
+    if (data >= 0 && static_cast<std::size_t>(data) < groups.size()) preselected = static_cast<int>(data);
+  }
+  if (preselected < 0) {
+    // First fill: the group made for the running JAWS (the first one when none runs).
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      if (text::StartsWith(groups[i].name, installer.runningJawsVersion)) {
+        preselected = static_cast<int>(i);
         break;
       }
     }
   }
+  if (preselected < 0) preselected = 0;
   ui.ClearRows(Control::GroupCombo);
-  int preselected = 0;
-  for (std::size_t i = 0; i < groups.size(); ++i) {
+  for (std::size_t i = 0; i < groups.size(); ++i)
     ui.AddRow(Control::GroupCombo, "Jaws " + groups[i].name, static_cast<std::int64_t>(i));
-    if (!wanted.empty() && groups[i].name == wanted) preselected = static_cast<int>(i);
-  }
+  if (groups.empty()) return;
   ui.SelectRow(Control::GroupCombo, preselected);
   installer.selectedGroup = preselected;
-  if (!groups.empty()) ui.SetText(Control::AliasField, groups[static_cast<std::size_t>(preselected)].alias);
+  ShowGroupAliases(installer, preselected);
 }
 
 int SelectedGroup(Installer& installer) {
@@ -208,7 +227,87 @@ int SelectedGroup(Installer& installer) {
     index = 0;
   }
   installer.selectedGroup = index;
+  ShowGroupAliases(installer, index);
   return index;
+}
+
+std::string AliasesToDeclare(Installer& installer) { return installer.sys.ui.Text(Control::AliasField); }
+
+int ActionFlagsOf(const std::string& actionText) {
+  if (actionText == kActionCopy) return action_flags::CopyToFolder;
+  if (actionText == kActionInstall) return action_flags::Install;
+  if (actionText == kActionInstallAfterBackup) return action_flags::InstallAfterBackup;
+  if (actionText == kActionRemove) return action_flags::RemoveAssociation;
+  return 0;
+}
+
+void ReadActionFlags(Installer& installer) {
+  installer.actionFlags = ActionFlagsOf(installer.sys.ui.Text(Control::ActionCombo));
+}
+
+void SetDestinationPrompt(Installer& installer, bool preselectFolder) {
+  platform::Ui& ui = installer.sys.ui;
+  const std::string action = ui.Text(Control::ActionCombo);
+  if (action == kActionCopy) {
+    ui.SetText(Control::DestinationPrompt, "Sélectionner le dossier pour la copie : ");
+    const int rows = ui.RowCount(Control::VersionCombo);
+    if (preselectFolder && rows > 0) {
+      ui.SelectRow(Control::VersionCombo, rows - 1);  // "Choix d'un dossier"
+      RefreshLanguageAndFolder(installer);
+    }
+  } else if (action == kActionInstall || action == kActionInstallAfterBackup) {
+    ui.SetText(Control::DestinationPrompt, "Sélectionner le dossier d'installation : ");
+  } else if (action == kActionRemove) {
+    ui.SetText(Control::DestinationPrompt, "Sélectionner le dossier d'où doit être retirer l'association : ");
+  }
+}
+
+void ReadTarget(Installer& installer) {
+  platform::Ui& ui = installer.sys.ui;
+  const std::string folder = ui.Text(Control::FolderField);
+  for (jaws::JawsInstallation& entry : installer.installations) {
+    if (entry.kind == jaws::InstallationKind::ChosenFolder) entry.destinationFolder = folder;
+  }
+  const int row = ui.SelectedRow(Control::VersionCombo);
+  const std::int64_t index = row >= 0 ? ui.RowData(Control::VersionCombo, row) : -1;
+  installer.selectedInstallation =
+      index >= 0 && static_cast<std::size_t>(index) < installer.installations.size() ? static_cast<int>(index) : -1;
+  jaws::JawsInstallation* selected = installer.SelectedInstallation();
+  if (selected == nullptr || selected->kind == jaws::InstallationKind::ChosenFolder) return;
+  selected->language = ui.Text(Control::LanguageCombo);
+  const std::string code = core::LanguageCode(selected->language);
+  // Without a language the settings folder itself, not a path with a doubled separator.
+  selected->destinationFolder = code.empty() ? selected->scriptBasePath : selected->scriptBasePath + code + "\\";
+}
+
+void WriteSummary(Installer& installer) {
+  platform::Ui& ui = installer.sys.ui;
+  core::Log& log = installer.log;
+  const package::PackageInfo& info = installer.package.info;
+  const bool certified = (info.packageFlags & package::package_flags::Certified) != 0;
+  std::string author = " Auteur " + std::string(certified ? kCertifiedWord : "") + " :";
+  // The line names the author; without the name it would announce nobody.
+  if (!info.author.empty()) author += " " + info.author;
+  const std::vector<package::ScriptGroup>& groups = installer.package.groups;
+  const int g = installer.selectedGroup;
+  const std::string groupName =
+      g >= 0 && static_cast<std::size_t>(g) < groups.size() ? groups[static_cast<std::size_t>(g)].name : "";
+  const jaws::JawsInstallation* target = installer.SelectedInstallation();
+
+  log.ClearProgress();
+  log.AddProgressLine("* Déscription du groupe de fichiers scripts :");
+  log.AddProgressLine(" Pour l'application : " + info.applicationName + " " + info.applicationVersion);
+  log.AddProgressLine(" Version : " + info.scriptVersion);
+  log.AddProgressLine(author);
+  log.AddProgressLine(" Fonctionnant avec Jaws " + groupName);
+  log.AddProgressLine("");
+  log.AddProgressLine("* Dossier de destination : ");
+  log.AddProgressLine(" " + (target ? target->name : std::string()) + ", " + (target ? target->language : std::string()));
+  log.AddProgressLine(" " + (target ? target->destinationFolder : std::string()));
+  log.AddProgressLine("");
+  log.AddProgressLine("* " + ui.Text(Control::ActionCombo));
+  log.AddProgressLine("");
+  ui.MoveCaretToStart(Control::ProgressList);
 }
 
 std::vector<FileRow> FileRowsInDisplayOrder(Installer& installer) {

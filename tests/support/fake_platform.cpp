@@ -384,6 +384,39 @@ std::string RecordingUi::Lines(platform::Control c) {
 std::optional<int> RecordingUi::BuildMainWindow() {
   if (buildFailure) return buildFailure;
   built = true;
+  // The texts the window's controls are created with; the others start empty.
+  using platform::Control;
+  static const std::pair<Control, const char*> kInitialTexts[] = {
+      {Control::ScriptLabel, "Script "},
+      {Control::AuthorLabel, "Auteur "},
+      {Control::ContactLabel, "Contact "},
+      {Control::RecommendationLabel, "Recommandé "},
+      {Control::AuthorSiteButton, "Site de l'auteur"},
+      {Control::ApplicationSiteButton, "Site de l'application"},
+      {Control::VersionCheckButton, "Vérifier si il existe une nouvelle version"},
+      {Control::ActionPrompt, "Sélectioner une action à réaliser : "},
+      {Control::RestartCheckBox, "Redémarer Jaws en fin d'opération"},
+      {Control::SharedFoldersCheckBox, "Ajouter les dossier des \"paramètres partagés\" à la liste"},
+      {Control::LanguageLabel, "Sélectionner la langue de jaws"},
+      {Control::FolderLabel, "Choix du dossier : "},
+      {Control::BrowseButton, "Parcourir"},
+      {Control::GroupExplanation,
+       "Des différences de comportements et de fonctionnalitées obligent parfois l'auteur à concevoir des "
+       "groupes de scripts spécifiques à des versions de JAWS.\nSi aucune version de groupe de script ne "
+       "correspondent à la version de votre logiciel JAWS, vous pouvez essayé de sélectionner celle "
+       "imédiatement inférieure."},
+      {Control::GroupPrompt, "Sélectionner un groupe de fichier script pour :"},
+      {Control::ContextMenuButton, "Afficher menu contextuel"},
+      {Control::FileListHeading, "Liste des fichiers à installer"},
+      {Control::AliasLabel, "Alias "},
+      {Control::ProgressHeading, "Déroulement des opérations : "},
+      {Control::ActionButton, "Installer"},
+      {Control::NextButton, "&Suivant"},
+      {Control::HelpButton, "Aide"},
+      {Control::BackButton, "&Précédent"},
+      {Control::CancelButton, "Annuler"},
+  };
+  for (const auto& [control, text] : kInitialTexts) At(control).text = text;
   return std::nullopt;
 }
 
@@ -471,7 +504,8 @@ platform::MessageAnswer RecordingUi::ShowMessage(const std::string& t, const std
                                                   : platform::MessageAnswer::Yes;
 }
 
-std::string RecordingUi::ChooseFolder(const std::string&, const std::string&) {
+std::string RecordingUi::ChooseFolder(const std::string& t, const std::string& initial) {
+  folderAsks.emplace_back(t, initial);
   if (folderAnswers.empty()) return {};
   std::string a = folderAnswers.front();
   folderAnswers.pop_front();
@@ -486,8 +520,9 @@ std::string RecordingUi::AskText(const std::string& t, const std::string& prompt
   return a;
 }
 
-void RecordingUi::ShowPopupMenu(const std::vector<platform::MenuItem>& items, int, int) {
+void RecordingUi::ShowPopupMenu(const std::vector<platform::MenuItem>& items, int dx, int dy) {
   menus.push_back(items);
+  menuOffsets.emplace_back(dx, dy);
 }
 
 platform::Event RecordingUi::WaitEvent(std::optional<std::uint32_t> timeoutMs) {

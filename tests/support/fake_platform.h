@@ -256,6 +256,8 @@ class RecordingUi final : public platform::Ui {
   std::vector<Message> messages;
   std::vector<std::pair<std::string, std::string>> asks;  // AskText (title, prompt)
   std::vector<std::vector<platform::MenuItem>> menus;
+  std::vector<std::pair<int, int>> menuOffsets;              // where each menu opened
+  std::vector<std::pair<std::string, std::string>> folderAsks;  // ChooseFolder (title, initial)
   std::vector<std::optional<std::uint32_t>> waits;  // the time-out of every WaitEvent
   std::map<platform::Control, ControlState> controls;
 

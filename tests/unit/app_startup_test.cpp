@@ -7,15 +7,15 @@
 
 #include "app/main.h"
 #include "app/startup_sound.h"
+#include "app_example_installer.h"
 #include "app_package_builder.h"
 #include "core/fatal.h"
 #include "core/log.h"
 #include "jaws_fake_layout.h"
-#include "builder.h"
-#include "manifest.h"
 #include "package/extraction.h"
 #include "package/package_reader.h"
 #include "support/fixtures.h"
+#include "wizard_walk.h"
 
 namespace velu::app {
 namespace {
@@ -116,27 +116,10 @@ TEST(AppStartup, LogsEverythingUpToTheEventLoop) {
   EXPECT_EQ(s.log(), expected);
 }
 
-// The sample pack of examples/, packed by the author's tool as an installer would carry it.
-std::string ExampleInstaller() {
-  const std::filesystem::path manifestPath = test::SourcePath("examples/notepad.ini");
-  std::vector<std::string> errors;
-  const auto manifest = velupack::ParseManifest(manifestPath, test::ReadText(manifestPath.string()), 0, errors);
-  EXPECT_TRUE(manifest.has_value()) << (errors.empty() ? "" : errors[0]);
-  if (!manifest) return {};
-  std::vector<std::vector<std::uint8_t>> contents;
-  for (const velupack::ManifestFile& file : manifest->files) {
-    const std::filesystem::path source =
-        file.source.is_absolute() ? file.source : manifestPath.parent_path() / file.source;
-    contents.push_back(test::ReadBytes(source.string()));
-  }
-  const std::vector<std::uint8_t> payload = velupack::BuildPayload(*manifest, contents);
-  return "MZ stand-in program image\n" + std::string(payload.begin(), payload.end());
-}
-
 // The machine of the simulated JAWS layout (2024 and 2020 in three languages, 10.0 in two, 5.0
 // under its program folder) with JAWS 2020 running.
 struct JawssimMachine : Startup {
-  std::string installer = ExampleInstaller();
+  std::string installer = test::ExampleInstaller();
   JawssimMachine() {
     fake.registry = test::FakeRegistry();
     fake.files.Remove(test::ProgramFolder("5.0") + "SETTINGS\\enu");  // left by the base machine
@@ -363,6 +346,34 @@ TEST(AppStartup, ActionComboOffersRemovalOnlyWithAMergeFile) {
                                                "Installer les fichiers après la sauvegarde des anciens scrips",
                                                "Copier les fichiers dans un dossier",
                                                "Retirer l'association du Default.JSS"}));
+}
+
+TEST(AppStartup, AutomaticVersionCheckThroughTheOperations) {
+  struct Case {
+    std::int32_t flags;
+    bool withOperations;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {package::package_flags::CheckVersionAtStart, true, {"check at start"}},
+      {package::package_flags::OfferVersionCheck, true, {}},
+      {package::package_flags::CheckVersionAtStart, false, {}},
+  };
+  for (const Case& c : cases) {
+    Startup s;
+    s.package.info.packageFlags = c.flags;
+    std::vector<std::string> calls;
+    // A new version accepted at start asks the wizard to end; it opens all the same.
+    auto operations = test::MakeFakeOperations(calls, [](wizard::Installer& installer) {
+      EXPECT_TRUE(installer.sys.ui.IsVisible(Control::WelcomePage));
+      installer.quitRequested = true;
+    });
+    s.fake.files.AddFile(s.fake.shell.executable, s.package.Build());
+    platform::Platform p = s.fake.Get();
+    EXPECT_EQ(Main(p, c.withOperations ? operations : OperationsFactory()), 0);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(s.fake.ui.focused, Control::NextButton);  // the loop ran until the focus landed
+  }
 }
 
 TEST(AppStartup, CancelButtonEndsTheLoop) {

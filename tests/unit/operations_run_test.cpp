@@ -7,6 +7,7 @@
 #include "operations/hooks.h"
 #include "operations/runner.h"
 #include "operations_fixture.h"
+#include "wizard/wizard_pages.h"
 
 namespace velu::operations {
 namespace {
@@ -192,6 +193,7 @@ TEST(Operations, RemovalInstallsNothingAndCompilesOnlyDefaultJss) {
 TEST(Operations, TheAliasesTypedByTheUserAreDeclared) {
   OperationsRun r;
   r.Prepare(flags::Install);
+  wizard::SelectedGroup(r.installer);  // the file page shows the group's aliases first
   r.fake.ui.SetText(Control::AliasField, " notepad2 ; bloc;notepad2 ");
   RunOperations(r.installer);
   EXPECT_EQ(r.Content(kDest + "ConfigNames.Ini"),

@@ -1,0 +1,32 @@
+// The sample pack of examples/, packed by the author's tool as an installer would carry it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "builder.h"
+#include "manifest.h"
+#include "support/fixtures.h"
+
+namespace velu::test {
+
+inline std::string ExampleInstaller() {
+  const std::filesystem::path manifestPath = SourcePath("examples/notepad.ini");
+  std::vector<std::string> errors;
+  const auto manifest = velupack::ParseManifest(manifestPath, ReadText(manifestPath.string()), 0, errors);
+  EXPECT_TRUE(manifest.has_value()) << (errors.empty() ? "" : errors[0]);
+  if (!manifest) return {};
+  std::vector<std::vector<std::uint8_t>> contents;
+  for (const velupack::ManifestFile& file : manifest->files) {
+    const std::filesystem::path source =
+        file.source.is_absolute() ? file.source : manifestPath.parent_path() / file.source;
+    contents.push_back(ReadBytes(source.string()));
+  }
+  const std::vector<std::uint8_t> payload = velupack::BuildPayload(*manifest, contents);
+  return "MZ stand-in program image\n" + std::string(payload.begin(), payload.end());
+}
+
+}  // namespace velu::test

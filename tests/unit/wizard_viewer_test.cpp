@@ -1,0 +1,166 @@
+// The viewer page: help for the page in use, and package files read straight from the package.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app_package_builder.h"
+#include "support/fake_platform.h"
+#include "wizard/dispatch.h"
+#include "wizard/help_text.h"
+#include "wizard/navigation.h"
+#include "wizard/viewer.h"
+#include "wizard/wizard_pages.h"
+
+namespace velu::wizard {
+namespace {
+
+using platform::Command;
+using platform::Control;
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(Help, EachPageHasItsSectionAndTheWelcomePageTheLicence) {
+  const std::string maker = "\r\n\r\nVeLu, © 2026 l'équipe VeLu.";
+  EXPECT_EQ(MakerNotice(), maker);
+  struct Case {
+    Control page;
+    const char* heading;
+    int section;
+  };
+  const Case cases[] = {
+      {Control::ActionPage, " Page des Opérations\r\n", 3},
+      {Control::TargetPage, " Page du dossier\r\n", 4},
+      {Control::GroupPage, " Page des groupes de fichiers\r\n", 5},
+      {Control::FilePage, " La page des fichiers :\r\n", 6},
+      {Control::ProgressPage, " La page d'installation :\r\n", 7},
+  };
+  for (const Case& c : cases) {
+    const std::string help = HelpFor(c.page, "VeLu");
+    EXPECT_EQ(help, std::string(HelpSection(c.section)) + maker);
+    EXPECT_EQ(help.rfind(c.heading, 0), 0u) << c.heading;
+  }
+  EXPECT_EQ(HelpSection(2), " Page de description\r\n");
+  EXPECT_TRUE(HelpSection(0).empty() && HelpSection(8).empty());
+
+  const std::string licence(LicenceText());
+  EXPECT_EQ(licence.rfind("\r\n" + std::string(63, '-') + "\r\n", 0), 0u);
+  for (int clause = 1; clause <= 7; ++clause)
+    EXPECT_TRUE(Contains(licence, "\r\n" + std::to_string(clause) + ". ")) << clause;
+  EXPECT_TRUE(Contains(licence, "MIT"));
+  const std::string welcome = HelpFor(Control::WelcomePage, "VeLu");
+  EXPECT_EQ(welcome.rfind(std::string(HelpSection(1)), 0), 0u);
+  EXPECT_FALSE(Contains(welcome, "%1"));
+  EXPECT_TRUE(Contains(welcome, "Licence d'utilisation de VeLu\r\n"));
+  EXPECT_TRUE(Contains(welcome, "Copyright © 2026 l'équipe VeLu\r\n" + maker));
+  // The removal as it works: the package's lines and aliases go, the installed files stay.
+  const std::string operations(HelpSection(3));
+  for (const char* part : {"4. Retirer l'association du Default.JSS", "ConfigNames.ini", "restent en place"})
+    EXPECT_TRUE(Contains(operations, part)) << part;
+}
+
+// A package in the fake executable: a text in Windows-1252, a binary file and an empty one.
+struct Viewer {
+  test::FakePlatform fake;
+  Installer installer{fake.Get()};
+  test::RecordingUi& ui = fake.ui;
+  Viewer() {
+    ui.BuildMainWindow();
+    test::PackageBuilder b;
+    b.info.applicationName = "Bloc-notes";
+    b.groups = {{"2024", "notepad"}};
+    b.files = {{"Lisez-moi.txt", "%JawsScriptPath%\\", 0, 0, 0, "Caf\xE9\r\n{\\rtf1 pas de mise en forme}\r\n"},
+               {"Notepad.jsb", "%JawsScriptPath%\\", 0, 0, 0, std::string("JSB\x01\x02", 5) + std::string(1, '\0') + "tail"},
+               {"Vide.jss", "%JawsScriptPath%\\", 0, 0, 0, ""}};
+    fake.files.AddFile(fake.shell.executable, b.Build());
+    EXPECT_EQ(package::ScanPackage(installer.package, fake.files, ui, installer.log, fake.shell.executable),
+              package::ScanResult::Ok);
+    FillActionCombo(installer);
+    ReadActionFlags(installer);
+    FillGroupCombo(installer);
+    EnterFilePage(installer);
+    ui.SetTitle("VeLu pour Bloc-notes");
+  }
+  // Chooses "Visualiser" for the row of `name`.
+  void View(const std::string& name) {
+    for (int row = 0; row < ui.RowCount(Control::FileList); ++row) {
+      if (ui.RowText(Control::FileList, row).rfind(name, 0) == 0) ui.SelectRow(Control::FileList, row);
+    }
+    OnCommand(installer, Command::ViewFile);
+  }
+};
+
+TEST(FileViewer, ShowsTheFileTextUpToItsFirstZeroByte) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"Lisez-moi.txt", "Café\r\n{\\rtf1 pas de mise en forme}\r\n"},
+      {"Notepad.jsb", "JSB\x01\x02"},
+      {"Vide.jss", ""},
+  };
+  for (const Case& c : cases) {
+    Viewer v;
+    v.View(c.name);
+    EXPECT_EQ(v.installer.currentPage, Control::ViewerPage) << c.name;
+    EXPECT_EQ(v.ui.Text(Control::ViewerText), c.text);
+    EXPECT_EQ(v.ui.Text(Control::ViewerNameField), c.name);
+    EXPECT_EQ(v.ui.Text(Control::ViewerCaption), "Fichier interne :");
+    EXPECT_EQ(v.ui.title, "VeLu - Visualisation de fichier");
+    EXPECT_EQ(v.ui.focused, Control::ViewerText);
+    EXPECT_EQ(v.installer.focus.pageFocus, Control::ViewerText);
+    EXPECT_EQ(v.installer.memPageInUse, Control::FilePage);
+    EXPECT_TRUE(v.ui.messages.empty());
+  }
+}
+
+TEST(FileViewer, UnreadableFileSaysSoAndReturnsToThePageInUse) {
+  struct Case {
+    const char* what;
+    std::function<void(Viewer&)> spoil;
+  };
+  const Case cases[] = {
+      {"executable unreadable", [](Viewer& v) { v.fake.files.FailRead(v.fake.shell.executable); }},
+      {"executable gone", [](Viewer& v) { v.fake.files.Remove(v.fake.shell.executable); }},
+      {"an index past the list", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Viewer v;
+    v.ui.SelectRow(Control::FileList, 0);
+    v.ui.SetRowChecked(Control::FileList, 0, false);
+    if (c.spoil) {
+      c.spoil(v);
+      OnCommand(v.installer, Command::ViewFile);
+    } else {
+      ShowFile(v.installer, 3);
+    }
+    ASSERT_EQ(v.ui.messages.size(), 1u);
+    EXPECT_EQ(v.ui.messages[0].title, "Erreur");
+    EXPECT_EQ(v.ui.messages[0].text, "Impossible d'accéder au fichier !");
+    EXPECT_EQ(v.installer.currentPage, Control::FilePage);
+    EXPECT_EQ(v.ui.title, "VeLu pour Bloc-notes");
+    EXPECT_FALSE(v.ui.IsRowChecked(Control::FileList, 0));  // the user's mark still there
+  }
+}
+
+TEST(Help, LeavesThePageInUseAndBackReturnsToIt) {
+  Viewer v;
+  OnCommand(v.installer, Command::ShowLog);
+  OnCommand(v.installer, Command::Help);
+  EXPECT_EQ(v.ui.Text(Control::ViewerText), HelpFor(Control::FilePage, "VeLu"));
+  EXPECT_EQ(v.ui.title, "VeLu - Aide ");
+  EXPECT_EQ(v.ui.Text(Control::ViewerCaption), "Source");
+  EXPECT_EQ(v.ui.Text(Control::ViewerNameField), "Aide logicielle");
+  for (Control hidden : {Control::NextButton, Control::HelpButton, Control::CancelButton, Control::ActionButton})
+    EXPECT_FALSE(v.ui.IsVisible(hidden));
+  // Next does nothing here; Back returns to the file page, not to the log.
+  OnCommand(v.installer, Command::Next);
+  EXPECT_EQ(v.installer.currentPage, Control::ViewerPage);
+  OnCommand(v.installer, Command::Back);
+  EXPECT_EQ(v.installer.currentPage, Control::FilePage);
+  EXPECT_EQ(v.ui.title, "VeLu pour Bloc-notes");
+}
+
+}  // namespace
+}  // namespace velu::wizard

@@ -5,6 +5,8 @@
 # in a downloads folder would load a DLL of that name planted there. Such DLLs are loaded at run
 # time from System32 instead (src/platform/win32/win32_system_dll.h). No MinGW runtime DLL either.
 set -euo pipefail
+# objdump translates its labels ("DLL Name") under a French locale.
+export LC_ALL=C
 exe=$1
 objdump=$2
 protected='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|shlwapi|msvcrt|imm32|ws2_32|rpcrt4|combase|sechost|setupapi|shcore|psapi|nsi|normaliz|wldap32|ntdll)\.dll$'

@@ -27,14 +27,17 @@ std::wstring SystemFolder() {
 
 void RestrictDllSearchToSystem() {
   HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
-  if (kernel == nullptr) return;
   // Looked up: Windows 7 has it only with an update.
-  const FARPROC address = ::GetProcAddress(kernel, "SetDefaultDllDirectories");
-  if (address == nullptr) return;
-  using SetDirectories = BOOL(WINAPI*)(DWORD);
-  const auto setDirectories =
-      reinterpret_cast<SetDirectories>(reinterpret_cast<void (*)()>(address));
-  setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  const FARPROC address =
+      kernel != nullptr ? ::GetProcAddress(kernel, "SetDefaultDllDirectories") : nullptr;
+  if (address != nullptr) {
+    using SetDirectories = BOOL(WINAPI*)(DWORD);
+    const auto setDirectories =
+        reinterpret_cast<SetDirectories>(reinterpret_cast<void (*)()>(address));
+    if (setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) return;
+  }
+  // Without it, at least the current folder leaves the search.
+  ::SetDllDirectoryW(L"");
 }
 
 HMODULE LoadFromSystemFolderPath(std::wstring_view fileName) {

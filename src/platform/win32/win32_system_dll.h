@@ -21,8 +21,8 @@
 namespace velu::win32 {
 
 // Confines every later DLL load of the process, ours and those Windows makes on our behalf, to
-// System32. The first thing wWinMain does. Windows 7 has it only with KB2533623; without it
-// nothing changes and SystemDll still loads from System32.
+// System32. The first thing wWinMain does. Windows 7 has it only with KB2533623; without it only
+// the current folder leaves the search, and SystemDll still loads from System32.
 void RestrictDllSearchToSystem();
 
 struct ModuleTraits {

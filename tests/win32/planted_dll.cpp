@@ -10,7 +10,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
   if (length == 0 || length >= MAX_PATH) return TRUE;
   // The loader names the module as it was asked for ("WINMM.dll"): one spelling for the test.
   for (DWORD i = length; i > 0 && path[i - 1] != L'\\'; --i) {
-    if (path[i - 1] >= L'A' && path[i - 1] <= L'Z') path[i - 1] = static_cast<wchar_t>(path[i - 1] + 32);
+    wchar_t& c = path[i - 1];
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
   }
   ::lstrcatW(path, L".loaded");
   const HANDLE marker = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

@@ -58,7 +58,7 @@ loaded_from_system() {
   grep -q -F "system32\\\\$1\" at" "$2"
 }
 
-# --- 1. The control: the ordinary way loads every planted copy -------------------------------------
+# --- 1. The control: the ordinary way loads every planted copy ------------------------------
 cp "$control" "$work/control/control.exe"
 plant "$work/control"
 dlls=()
@@ -75,11 +75,12 @@ if "$VELU_SOURCE_DIR/scripts/check-imports.sh" "$work/control/control.exe" "$obj
   fail "the import check accepts a program that imports winmm, winhttp and comctl32"
 fi
 for name in winmm winhttp comctl32; do
-  grep -q "REFUSED $name.dll" "$work/check.txt" || { cat "$work/check.txt"; fail "$name.dll not refused"; }
+  grep -q "REFUSED $name.dll" "$work/check.txt" ||
+    { cat "$work/check.txt"; fail "$name.dll not refused"; }
 done
 echo "control: every planted copy loaded by the ordinary way; the import check refuses it"
 
-# --- 2. Setup.exe with a startup sound ------------------------------------------------------------
+# --- 2. Setup.exe with a startup sound ---------------------------------------------------
 python3 - "$work/pack/Hello.wav" <<'EOF'
 import struct, sys
 samples = 800  # 0.1 s, 8-bit mono at 8000 Hz
@@ -124,16 +125,19 @@ if [ -z "$ended" ]; then
   echo "Setup.exe: still running after its start (ended by the test)"
 fi
 wait "$setup" 2>/dev/null || true
-[ -z "$(markers "$work/downloads")" ] || fail "Setup.exe ran the planted $(markers "$work/downloads")"
-loaded_from_system winmm.dll "$work/setup.txt" || { tail -n 40 "$work/setup.txt"; fail "Setup.exe never reached its sound"; }
+[ -z "$(markers "$work/downloads")" ] ||
+  fail "Setup.exe ran the planted $(markers "$work/downloads")"
+loaded_from_system winmm.dll "$work/setup.txt" ||
+  { tail -n 40 "$work/setup.txt"; fail "Setup.exe never reached its sound"; }
 grep -q "proc_PlaySound ParentChunk ckid=RIFF fccType=WAVE" "$work/setup.txt" ||
   fail "Setup.exe did not play its startup sound"
 echo "Setup.exe: startup sound played, winmm.dll from System32, no planted copy loaded"
 
-# --- 3. The backend probe: sound, download, the window's DLLs -------------------------------------
+# --- 3. The backend probe: sound, download, the window's DLLs ----------------------------
 cp "$probe" "$work/downloads/probe.exe"
 printf '[Info]\r\nNew Date = 01/02/2027 10:00\r\n' > "$work/www/VeLu-1.0.QRN"
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1])')
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/www" </dev/null >/dev/null 2>&1 &
 server=$!
 for _ in $(seq 1 100); do
@@ -144,7 +148,8 @@ done
    "http://127.0.0.1:$port/VeLu-1.0.QRN" VeLu-1.0.QRN) </dev/null >"$work/probe.txt" 2>&1 ||
   { cat "$work/probe.txt"; fail "the probe failed"; }
 grep -v -e ':trace:' -e '^ALSA' "$work/probe.txt"
-[ -z "$(markers "$work/downloads")" ] || fail "the probe ran the planted $(markers "$work/downloads")"
+[ -z "$(markers "$work/downloads")" ] ||
+  fail "the probe ran the planted $(markers "$work/downloads")"
 grep -q "sound: device yes, played yes" "$work/probe.txt" || fail "the probe's sound did not play"
 cmp -s "$work/www/VeLu-1.0.QRN" "$work/downloads/VeLu-1.0.QRN" || fail "the download did not arrive"
 for name in winmm.dll winhttp.dll comctl32.dll msftedit.dll riched20.dll; do

@@ -220,7 +220,7 @@ bool Win32Network::Download(const std::string& url, const std::string& path) {
   if (object.empty()) object = L"/";
 
   UniqueInternet session(http.open(L"VeLu/1.0", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
-                                       WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+                                   WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) return false;
   // The window waits for the answer: bound every phase.
   http.setTimeouts(session.Get(), 10000, 10000, 15000, 30000);
@@ -230,16 +230,16 @@ bool Win32Network::Download(const std::string& url, const std::string& path) {
       connection.Get(), L"GET", object.c_str(), nullptr, WINHTTP_NO_REFERER,
       WINHTTP_DEFAULT_ACCEPT_TYPES, parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0));
   if (!request) return false;
-  if (!http.sendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
-                            WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+  if (!http.sendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
+                        0, 0, 0) ||
       !http.receiveResponse(request.Get(), nullptr)) {
     return false;
   }
   DWORD status = 0;
   DWORD statusSize = sizeof(status);
   if (!http.queryHeaders(request.Get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &statusSize,
-                             WINHTTP_NO_HEADER_INDEX) ||
+                         WINHTTP_HEADER_NAME_BY_INDEX, &status, &statusSize,
+                         WINHTTP_NO_HEADER_INDEX) ||
       status != 200) {
     return false;
   }

@@ -25,14 +25,6 @@ namespace velu::win32 {
 // the current folder leaves the search, and SystemDll still loads from System32.
 void RestrictDllSearchToSystem();
 
-struct ModuleTraits {
-  using Type = HMODULE;
-  static Type Invalid() noexcept { return nullptr; }
-  static bool Valid(Type m) noexcept { return m != nullptr; }
-  static void Close(Type m) noexcept { ::FreeLibrary(m); }
-};
-using UniqueModule = Unique<ModuleTraits>;
-
 // One DLL of Windows, loaded from System32 and freed with the object. A name holding a path is
 // refused: only bare file names ("winmm.dll") are looked up.
 class SystemDll {

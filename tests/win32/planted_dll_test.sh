@@ -136,14 +136,8 @@ echo "Setup.exe: startup sound played, winmm.dll from System32, no planted copy 
 # --- 3. The backend probe: sound, download, the window's DLLs ----------------------------
 cp "$probe" "$work/downloads/probe.exe"
 printf '[Info]\r\nNew Date = 01/02/2027 10:00\r\n' > "$work/www/VeLu-1.0.QRN"
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0))
-print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/www" </dev/null >/dev/null 2>&1 &
-server=$!
-for _ in $(seq 1 100); do
-  python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break
-  sleep 0.1
-done
+. "$(dirname "$0")/http_server.sh"
+start_http_server "$work/www"
 (cd "$work/downloads" && WINEDEBUG=+loaddll exec "$WINE64" probe.exe \
    "http://127.0.0.1:$port/VeLu-1.0.QRN" VeLu-1.0.QRN) </dev/null >"$work/probe.txt" 2>&1 ||
   { cat "$work/probe.txt"; fail "the probe failed"; }

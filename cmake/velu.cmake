@@ -23,6 +23,8 @@ if(WIN32)
     add_compile_options(-Os -ffunction-sections -fdata-sections)
     add_link_options(-Wl,--gc-sections -s)
   endif()
+  # The import tables of our executables are read with the toolchain's own objdump.
+  string(REGEX REPLACE "g\\+\\+(-posix)?$" "objdump" VELU_OBJDUMP "${CMAKE_CXX_COMPILER}")
 endif()
 
 # velu_target_warnings(target): the project's warning set, errors on CI builds.

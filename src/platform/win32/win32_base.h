@@ -83,4 +83,12 @@ struct KeyTraits {
 };
 using UniqueKey = Unique<KeyTraits>;
 
+struct ModuleTraits {
+  using Type = HMODULE;
+  static Type Invalid() noexcept { return nullptr; }
+  static bool Valid(Type m) noexcept { return m != nullptr; }
+  static void Close(Type m) noexcept { ::FreeLibrary(m); }
+};
+using UniqueModule = Unique<ModuleTraits>;
+
 }  // namespace velu::win32

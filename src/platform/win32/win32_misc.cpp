@@ -4,6 +4,7 @@
 
 #include "platform/win32/win32_base.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_system_dll.h"
 
 #include <mmsystem.h>
 #include <wincrypt.h>
@@ -46,11 +47,58 @@ struct CryptHashTraits {
   static void Close(Type h) noexcept { ::CryptDestroyHash(h); }
 };
 
+// Sound and HTTP come from DLLs that are loaded from System32 on first use, kept for the process.
+struct WinmmFunctions {
+  SystemDll dll{L"winmm.dll"};
+  decltype(::PlaySoundW)* playSound = VELU_SYSTEM_FUNCTION(dll, PlaySoundW);
+  decltype(::waveOutGetNumDevs)* deviceCount = VELU_SYSTEM_FUNCTION(dll, waveOutGetNumDevs);
+
+  bool Complete() const { return playSound != nullptr && deviceCount != nullptr; }
+};
+
+const WinmmFunctions& Winmm() {
+  static const WinmmFunctions winmm;
+  return winmm;
+}
+
+bool HasSoundDevice() {
+  const WinmmFunctions& winmm = Winmm();
+  return winmm.Complete() && winmm.deviceCount() > 0;
+}
+
+struct WinHttpFunctions {
+  SystemDll dll{L"winhttp.dll"};
+  decltype(::WinHttpCrackUrl)* crackUrl = VELU_SYSTEM_FUNCTION(dll, WinHttpCrackUrl);
+  decltype(::WinHttpOpen)* open = VELU_SYSTEM_FUNCTION(dll, WinHttpOpen);
+  decltype(::WinHttpSetTimeouts)* setTimeouts = VELU_SYSTEM_FUNCTION(dll, WinHttpSetTimeouts);
+  decltype(::WinHttpConnect)* connect = VELU_SYSTEM_FUNCTION(dll, WinHttpConnect);
+  decltype(::WinHttpOpenRequest)* openRequest = VELU_SYSTEM_FUNCTION(dll, WinHttpOpenRequest);
+  decltype(::WinHttpSendRequest)* sendRequest = VELU_SYSTEM_FUNCTION(dll, WinHttpSendRequest);
+  decltype(::WinHttpReceiveResponse)* receiveResponse =
+      VELU_SYSTEM_FUNCTION(dll, WinHttpReceiveResponse);
+  decltype(::WinHttpQueryHeaders)* queryHeaders = VELU_SYSTEM_FUNCTION(dll, WinHttpQueryHeaders);
+  decltype(::WinHttpReadData)* readData = VELU_SYSTEM_FUNCTION(dll, WinHttpReadData);
+  decltype(::WinHttpCloseHandle)* closeHandle = VELU_SYSTEM_FUNCTION(dll, WinHttpCloseHandle);
+
+  bool Complete() const {
+    return crackUrl != nullptr && open != nullptr && setTimeouts != nullptr &&
+           connect != nullptr && openRequest != nullptr && sendRequest != nullptr &&
+           receiveResponse != nullptr && queryHeaders != nullptr && readData != nullptr &&
+           closeHandle != nullptr;
+  }
+};
+
+const WinHttpFunctions& WinHttp() {
+  static const WinHttpFunctions winHttp;
+  return winHttp;
+}
+
 struct InternetTraits {
   using Type = HINTERNET;
   static Type Invalid() noexcept { return nullptr; }
   static bool Valid(Type h) noexcept { return h != nullptr; }
-  static void Close(Type h) noexcept { ::WinHttpCloseHandle(h); }
+  // Only handles that WinHTTP gave exist, so its functions are there.
+  static void Close(Type h) noexcept { WinHttp().closeHandle(h); }
 };
 using UniqueInternet = Unique<InternetTraits>;
 
@@ -123,15 +171,16 @@ bool IsWellFormedWav(const std::uint8_t* data, std::size_t length) {
 
 Win32Sound::~Win32Sound() { Shutdown(); }
 
-bool Win32Sound::Init() { return ::waveOutGetNumDevs() > 0; }
+bool Win32Sound::Init() { return HasSoundDevice(); }
 
 bool Win32Sound::PlayWav(const std::uint8_t* data, std::size_t length) {
-  if (!IsWellFormedWav(data, length) || ::waveOutGetNumDevs() == 0) return false;
+  if (!IsWellFormedWav(data, length) || !HasSoundDevice()) return false;
+  const WinmmFunctions& winmm = Winmm();
   // Stop what plays before its bytes go away.
-  ::PlaySoundW(nullptr, nullptr, 0);
+  winmm.playSound(nullptr, nullptr, 0);
   playing_.assign(data, data + length);
-  if (::PlaySoundW(reinterpret_cast<LPCWSTR>(playing_.data()), nullptr,
-                   SND_MEMORY | SND_ASYNC | SND_NODEFAULT)) {
+  if (winmm.playSound(reinterpret_cast<LPCWSTR>(playing_.data()), nullptr,
+                      SND_MEMORY | SND_ASYNC | SND_NODEFAULT)) {
     return true;
   }
   playing_.clear();
@@ -140,7 +189,7 @@ bool Win32Sound::PlayWav(const std::uint8_t* data, std::size_t length) {
 
 void Win32Sound::Shutdown() {
   if (playing_.empty()) return;
-  ::PlaySoundW(nullptr, nullptr, 0);
+  Winmm().playSound(nullptr, nullptr, 0);
   playing_.clear();
 }
 
@@ -153,6 +202,8 @@ bool Win32Network::Start() {
 
 bool Win32Network::Download(const std::string& url, const std::string& path,
                             const platform::DownloadLimits& limits) {
+  const WinHttpFunctions& http = WinHttp();
+  if (!http.Complete()) return false;
   std::wstring wideUrl;
   if (!WidenName(url, wideUrl) || wideUrl.empty()) return false;
   URL_COMPONENTS parts{};
@@ -160,37 +211,36 @@ bool Win32Network::Download(const std::string& url, const std::string& path,
   parts.dwHostNameLength = static_cast<DWORD>(-1);
   parts.dwUrlPathLength = static_cast<DWORD>(-1);
   parts.dwExtraInfoLength = static_cast<DWORD>(-1);
-  if (!::WinHttpCrackUrl(wideUrl.c_str(), 0, 0, &parts)) return false;
+  if (!http.crackUrl(wideUrl.c_str(), 0, 0, &parts)) return false;
   if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return false;
   const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
   std::wstring object(parts.lpszUrlPath, parts.dwUrlPathLength);
   object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
   if (object.empty()) object = L"/";
 
-  UniqueInternet session(::WinHttpOpen(L"VeLu/1.0", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
-                                       WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  UniqueInternet session(http.open(L"VeLu/1.0", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                                   WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) return false;
   // The window waits for the answer: bound every phase.
-  ::WinHttpSetTimeouts(session.Get(), static_cast<int>(limits.connectTimeoutMs),
-                       static_cast<int>(limits.connectTimeoutMs),
-                       static_cast<int>(limits.receiveTimeoutMs),
-                       static_cast<int>(limits.receiveTimeoutMs));
-  UniqueInternet connection(::WinHttpConnect(session.Get(), host.c_str(), parts.nPort, 0));
+  http.setTimeouts(session.Get(), static_cast<int>(limits.connectTimeoutMs),
+                   static_cast<int>(limits.connectTimeoutMs), static_cast<int>(limits.receiveTimeoutMs),
+                   static_cast<int>(limits.receiveTimeoutMs));
+  UniqueInternet connection(http.connect(session.Get(), host.c_str(), parts.nPort, 0));
   if (!connection) return false;
-  UniqueInternet request(::WinHttpOpenRequest(
+  UniqueInternet request(http.openRequest(
       connection.Get(), L"GET", object.c_str(), nullptr, WINHTTP_NO_REFERER,
       WINHTTP_DEFAULT_ACCEPT_TYPES, parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0));
   if (!request) return false;
-  if (!::WinHttpSendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
-                            WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-      !::WinHttpReceiveResponse(request.Get(), nullptr)) {
+  if (!http.sendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
+                        0, 0, 0) ||
+      !http.receiveResponse(request.Get(), nullptr)) {
     return false;
   }
   DWORD status = 0;
   DWORD statusSize = sizeof(status);
-  if (!::WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &statusSize,
-                             WINHTTP_NO_HEADER_INDEX) ||
+  if (!http.queryHeaders(request.Get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                         WINHTTP_HEADER_NAME_BY_INDEX, &status, &statusSize,
+                         WINHTTP_NO_HEADER_INDEX) ||
       status != 200) {
     return false;
   }
@@ -198,7 +248,7 @@ bool Win32Network::Download(const std::string& url, const std::string& path,
   std::vector<std::uint8_t> chunk(1u << 16);
   for (;;) {
     DWORD got = 0;
-    if (!::WinHttpReadData(request.Get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got)) {
+    if (!http.readData(request.Get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got)) {
       return false;
     }
     if (got == 0) break;

@@ -1,4 +1,5 @@
-// The small facilities: clock, MD5, sound and HTTP download.
+// The small facilities: clock, MD5, sound and HTTP download. Sound and download take winmm and
+// winhttp from System32 at first use (see win32_system_dll.h).
 #pragma once
 
 #include <vector>

@@ -135,8 +135,9 @@ class KeywordFind {
 
 // One merge pass. Insertions come at offsets of the unchanging masked copy, in increasing order
 // in every real script, so the merged text is built by appending spans of the source between
-// them; an insertion behind the spans already copied (only in malformed text) is inserted where
-// the running total puts it.
+// them. An insertion behind the spans already copied (only in malformed text, a stray EndScript
+// in a replaced function, say) still lands at its own offset: after what was inserted at or
+// before that offset, before what was inserted after it.
 class Pass {
  public:
   Pass(MergeText& mt, const std::vector<MergeEntry>& entries)
@@ -157,8 +158,8 @@ class Pass {
   void Run() {
     const std::string_view m = masked_;
     const std::size_t n = m.size();
-    std::size_t i = detail::FindByte(m.data(), 0, n, '\n');
-    StartLine(0);
+    std::size_t i = detail::FindByte(m.data(), textStart_, n, '\n');
+    StartLine(textStart_);
     while (i < n) {
       Line(i);
       std::size_t next = i + 1;
@@ -223,10 +224,34 @@ class Pass {
       mt_.text.append(source_, copied_, offset - copied_);
       copied_ = offset;
       mt_.text.append(s);
+      inserted_.emplace_back(offset, s.size());
     } else {
-      mt_.text.insert(offset + mt_.insertedLength, s);
+      auto after = inserted_.end();
+      std::size_t later = 0;
+      while (after != inserted_.begin() && std::prev(after)->first > offset) {
+        --after;
+        later += after->second;
+      }
+      mt_.text.insert(offset + mt_.insertedLength - later, s);
+      inserted_.emplace(after, offset, s.size());
     }
     mt_.insertedLength += s.size();
+  }
+
+  // Comments out the physical lines that start in [from, to) with a block marker each: `from`
+  // and every line after a line feed of the source, those inside a block comment that joins
+  // them into one masked line included. A line is marked once, however often its pending line
+  // is looked at again.
+  void MarkLines(std::size_t from, std::size_t to) {
+    for (std::size_t line = from; line <= to;) {
+      if (line >= markedUpTo_) {
+        insertAt(line, marker_);
+        markedUpTo_ = line + 1;
+      }
+      const std::size_t lf = detail::FindByte(source_.data(), line, to, '\n');
+      if (lf >= to) break;
+      line = lf + 1;
+    }
   }
 
   void Flush() {
@@ -278,11 +303,11 @@ class Pass {
   // replaced block that code is part of the old body and is commented out like the rest of it
   // (not on a header line, which must stay active).
   void InsertBeforeKeyword(std::size_t place, const std::string& lines, bool headerLine) {
-    if (place == 0 || source_[place - 1] == '\n') {
+    if (place == textStart_ || source_[place - 1] == '\n') {
       insertAt(place, lines);
       return;
     }
-    if (replacing_ && !headerLine) insertAt(lineStart_, marker_);
+    if (replacing_ && !headerLine) MarkLines(lineStart_, place);
     insertAt(place, "\n" + lines);
   }
 
@@ -434,7 +459,7 @@ class Pass {
       }
       if (markerDue) insertAt(i, marker_);
     } else if (replacing_) {
-      insertAt(lineStart_, marker_);
+      MarkLines(lineStart_, i);
     }
 
     // 7. Advance, unless the header goes on on the next line.
@@ -482,7 +507,10 @@ class Pass {
   const std::vector<MergeEntry>& entries_;
   const std::string& masked_;
   std::string source_;
+  std::size_t textStart_ = 0;
   std::size_t copied_ = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> inserted_;  // (offset, length), by offset
+  std::size_t markedUpTo_ = 0;  // physical lines starting before this are marked
   std::string marker_;
   std::unordered_set<std::string> names_;
   static constexpr std::size_t kNameFilterBits = 8192;

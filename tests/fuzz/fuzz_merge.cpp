@@ -88,7 +88,7 @@ std::string ReferenceMask(std::string_view text) {
       inBlock = false;
       m[k] = m[k + 1] = ' ';
     }
-    if (c == '/' && !inString && k + 1 < m.size() && m[k + 1] == '*') inBlock = true;
+    if (c == '/' && !inString && !inLine && k + 1 < m.size() && m[k + 1] == '*') inBlock = true;
     if (c == ';' && !inString && !inBlock && !inLine) inLine = true;
     if ((inString || inBlock || inLine) && !opening) m[k] = ' ';
   }

@@ -4,8 +4,9 @@
 // hang, and the masked copy always keeps the length of the text.
 // Shaped input (first byte even): the bytes choose a script and merge files built from pieces
 // that avoid the engine's known limits (merge lines with balanced quotes and no comment
-// delimiters, no comment opener inside a string or comment, no tag of the package already in
-// the script, merge files of one run that target different blocks). Then merging twice gives
+// delimiters, no tag of the package already in the script, merge files of one run that target
+// different blocks); the script may hold "/*" in strings and in ";" comments (";/*" ... ";*/"
+// around live code, say) and block comments over several lines. Then merging twice gives
 // the file of one merge, and removal gives back the normalised original; where code stood
 // before Return / EndScript / EndFunction on their line, the merge splits that line once, and
 // removal gives back the original up to those line feeds: no user text is lost.
@@ -125,6 +126,7 @@ void Arbitrary(Bytes& in) {
 const char* const kNames[] = {"A", "Foo", "SayHello", "B"};
 const char* const kEnds[] = {"\n", "\r\n", "\r"};
 
+// The last one puts code before a Return on its line.
 const char* const kBodyLines[] = {
     "  Say(\"hi; there\")",
     "  Let x = 1 ; a comment",
@@ -140,15 +142,22 @@ const char* const kBodyLines[] = {
     "  /* a block\n  comment */ Let y = 2",
     "  ; Script Foo () in a comment",
     "Return(x)",
+    "  SayString (\"/*\")",
+    "  ; old code /* here",
+    "  ;/*",
+    "  ;*/",
+    "  Beep () /* a\n  b */",
+    "  /* x /* y */ Say(\"*/\")",
     "  Say(\"x\") Return 1",
 };
+constexpr std::size_t kBodyLineCount = sizeof kBodyLines / sizeof kBodyLines[0];
 
 std::string Header(Bytes& in, bool script, const std::string& name) {
   if (script) {
     switch (in.Pick(4)) {
       case 0: return "Script " + name + " ()";
       case 1: return "Script " + name + "\n()";
-      case 2: return "Script " + name + " () ; says [ it ]";
+      case 2: return in.Pick(2) ? "Script " + name + " () ; says [ it ]" : "Script " + name + " () ; /* old";
       default: return "/* before\n*/ Script " + name + " (Int a)";
     }
   }
@@ -165,9 +174,12 @@ std::string ShapedScript(Bytes& in, bool& codeBeforeKeyword) {
   std::string lines;
   const std::size_t items = 1 + in.Pick(8);
   for (std::size_t k = 0; k < items && !in.Empty(); ++k) {
-    switch (in.Pick(5)) {
+    switch (in.Pick(6)) {
       case 0:
         lines += "; a comment line\n";
+        break;
+      case 5:
+        lines += in.Pick(2) ? ";/*\n" : ";*/\n";
         break;
       case 1:
         lines += "Include \"x.jsh\"\n\n";
@@ -178,8 +190,8 @@ std::string ShapedScript(Bytes& in, bool& codeBeforeKeyword) {
         lines += Header(in, script, name) + "\n";
         const std::size_t body = in.Pick(6);
         for (std::size_t b = 0; b < body; ++b) {
-          const std::size_t pick = in.Pick(15);
-          if (pick == 14) codeBeforeKeyword = true;
+          const std::size_t pick = in.Pick(kBodyLineCount);
+          if (pick == kBodyLineCount - 1) codeBeforeKeyword = true;
           lines += std::string(kBodyLines[pick]) + "\n";
         }
         switch (in.Pick(4)) {

@@ -88,7 +88,8 @@ inline const std::array<bool, 256>& CodeSpecialTable() {
 // Writes the masked copy of `text` into `out` (resized to the same length). At every line feed
 // that ends a line in which a line comment began, calls
 // onLineComment(lineStart, semicolon, lineFeed): offsets of the line's first byte, of the
-// comment's semicolon and of the line feed.
+// comment's semicolon and of the line feed. A UTF-8 byte-order mark belongs to no line: the
+// first line starts after it.
 //
 // The rules, for the character at k: a line feed ends a string and a line comment; a double
 // quote outside comments opens or closes a string (an opening quote stays visible); "*" "/"
@@ -107,7 +108,7 @@ void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineCom
   const char* in = text.data();
   char* m = out.data();
   State state = State::Code;
-  std::size_t lineStart = 0;
+  std::size_t lineStart = text::StartsWithUtf8Bom(text) ? text::kUtf8Bom.size() : 0;
   const auto endLine = [&](std::size_t lf) { lineStart = lf + 1; };
   const auto closesBlock = [&](std::size_t k) { return in[k] == '*' && k + 1 < n && in[k + 1] == '/'; };
   const auto opensBlock = [&](std::size_t k) { return in[k] == '/' && k + 1 < n && in[k + 1] == '*'; };

@@ -143,6 +143,9 @@ class Pass {
   Pass(MergeText& mt, const std::vector<MergeEntry>& entries)
       : mt_(mt), entries_(entries), masked_(mt.masked) {
     source_ = std::move(mt_.text);
+    // A byte-order mark stays first: the first line starts after it.
+    textStart_ = text::StartsWithUtf8Bom(source_) ? text::kUtf8Bom.size() : 0;
+    utf8_ = textStart_ != 0;
     mt_.text = std::move(mt_.spare);
     mt_.text.clear();
     mt_.text.reserve(source_.size() + source_.size() / 8 + 256);
@@ -330,6 +333,7 @@ class Pass {
   };
   bool HeaderParentheses(Parentheses& p, std::size_t keyword, std::size_t keywordLength,
                          std::size_t end, std::string& name) {
+    nameStart_ = keyword + keywordLength;
     const std::string_view m = masked_;
     if (!p.armed) {
       p.armed = true;
@@ -342,7 +346,18 @@ class Pass {
     std::string raw(m.substr(keyword + keywordLength, open - keyword - keywordLength));
     std::replace(raw.begin(), raw.end(), '\n', ' ');
     name = std::string(text::Trim(raw));
+    nameStart_ += raw.size() - text::TrimLeft(raw).size();
     return true;
+  }
+
+  // The name of the header just read as a conflict line shows it: lowered as UTF-8 in a UTF-8
+  // text (the masked copy lowers byte by byte), as Windows-1252 otherwise.
+  std::string ShownName(const std::string& name) const {
+    if (!utf8_) return text::Cp1252ToUtf8(name);
+    std::string raw = source_.substr(nameStart_, name.size());
+    for (char& c : raw)
+      if (c == '\t' || c == '\n') c = ' ';
+    return text::LowerUtf8(raw);
   }
 
   std::string_view HeaderText(std::size_t end) const {
@@ -500,7 +515,7 @@ class Pass {
 
   bool Replaces(const std::string& name, std::int32_t kind, std::size_t end) {
     if (!Named(name)) return false;
-    return checkReplace(entries_, name, kind, HeaderText(end), mt_.conflicts);
+    return checkReplace(entries_, name, kind, HeaderText(end), mt_.conflicts, utf8_ ? ShownName(name) : "");
   }
 
   MergeText& mt_;
@@ -508,6 +523,8 @@ class Pass {
   const std::string& masked_;
   std::string source_;
   std::size_t textStart_ = 0;
+  bool utf8_ = false;  // the text is UTF-8: conflict lines read it so
+  std::size_t nameStart_ = 0;  // where the name of the header just read starts
   std::size_t copied_ = 0;
   std::vector<std::pair<std::size_t, std::size_t>> inserted_;  // (offset, length), by offset
   std::size_t markedUpTo_ = 0;  // physical lines starting before this are marked
@@ -575,7 +592,8 @@ std::string collectLines(const std::vector<MergeEntry>& entries, std::string_vie
 }
 
 bool checkReplace(const std::vector<MergeEntry>& entries, std::string_view blockName,
-                  std::int32_t kind, std::string_view headerText, std::string& conflicts) {
+                  std::int32_t kind, std::string_view headerText, std::string& conflicts,
+                  std::string_view shownNameUtf8) {
   const std::string lowered = LowerName(blockName);
   const bool wanted = std::any_of(entries.begin(), entries.end(), [&](const MergeEntry& e) {
     return e.kind == kind && LowerName(e.name) == lowered;
@@ -590,13 +608,17 @@ bool checkReplace(const std::vector<MergeEntry>& entries, std::string_view block
     if (open == npos) return true;
     const std::size_t close = headerText.find(']', open);
     if (close == npos) return true;
-    const std::string inner = LowerName(text::Trim(headerText.substr(open + 1, close - open - 1)));
+    const std::string_view bracketText = text::Trim(headerText.substr(open + 1, close - open - 1));
+    const std::string inner = LowerName(bracketText);
     if (text::StartsWith(inner, kPrefix)) {
+      // A UTF-8 text (a name to show given) holds the other package's tag in UTF-8.
+      const bool utf8 = !shownNameUtf8.empty();
       conflicts += kind == ReplaceScript ? "Le script " : "La fonction ";
       conflicts += '"';
-      conflicts += text::Cp1252ToUtf8(lowered);
+      conflicts += utf8 ? std::string(shownNameUtf8) : text::Cp1252ToUtf8(lowered);
       conflicts += "\" est déja utilisé par ";
-      conflicts += text::Cp1252ToUtf8(std::string_view(inner).substr(kPrefix.size()));
+      conflicts += utf8 ? text::LowerUtf8(bracketText.substr(kPrefix.size()))
+                        : text::Cp1252ToUtf8(std::string_view(inner).substr(kPrefix.size()));
       conflicts += '\n';
       return false;
     }

@@ -60,11 +60,10 @@ std::string Run(std::string text, const std::vector<Source>& files, bool removeO
   mt.text = std::move(text);
   for (const auto& f : files) {
     const MergeFile mf = velu::merge::ParseMergeFile(f.content, f.path);
-    velu::merge::RemoveTaggedText(mt, mf.tag);
+    velu::merge::RemoveTaggedText(mt, mf);
     Check(mt.masked.size() == mt.text.size());
     if (removeOnly) continue;
-    mt.tag = mf.tag;
-    velu::merge::mergePass(mt, mf.entries);
+    velu::merge::MergeInto(mt, mf);
     if (!mt.conflicts.empty()) *conflicts = true;
   }
   return mt.text;
@@ -227,13 +226,17 @@ std::string ShapedScript(Bytes& in, bool& codeBeforeKeyword) {
 // Each merge file of a run targets its own two block names: one package's lines inside a block
 // that another merge file replaces move from run to run (the replaced body hides the final
 // Return), which is how the design treats two packages in one block.
+// A merge file may be UTF-8 (byte-order mark first) and hold accented letters in either encoding.
 std::string ShapedMergeFile(Bytes& in, const std::string& tag, std::size_t names) {
   static const char* const kDirectives[] = {
       "merge_addendfunction", "merge_addendscript", "merge_replacescript",
       "merge_replacefunction", "merge_addbegininclude", "merge_addendinclude"};
   static const char* const kCode[] = {"Say(\"m; [ n ]\")", "Beep()", "Let x = 2",
-                                      "Include \"i.jsh\"", "Return"};
-  std::string out = tag.empty() ? "; no tag here\r\n" : "; merge_tag " + tag + "\r\n";
+                                      "Include \"i.jsh\"", "Return", "Say(\"\xC9t\xE9\")",
+                                      "Say(\"\xC3\x89t\xC3\xA9\")"};
+  const bool utf8 = in.Pick(3) == 0;
+  std::string out = utf8 ? "\xEF\xBB\xBF" : "";
+  out += tag.empty() ? "; no tag here\r\n" : "; merge_tag " + tag + (utf8 ? "\xC3\x89" : "\xC9") + "\r\n";
   const std::size_t count = in.Pick(6);
   for (std::size_t k = 0; k < count; ++k) {
     const std::size_t d = in.Pick(6);
@@ -244,7 +247,7 @@ std::string ShapedMergeFile(Bytes& in, const std::string& tag, std::size_t names
       out += kNames[names + in.Pick(2)];
     }
     out += ' ';
-    out += kCode[in.Pick(5)];
+    out += kCode[in.Pick(7)];
     out += "\r\n";
   }
   return out;
@@ -259,9 +262,11 @@ std::string WithoutLineFeeds(std::string_view s) {
 
 void Shaped(Bytes& in) {
   bool codeBeforeKeyword = false;
-  const std::string script = ShapedScript(in, codeBeforeKeyword);
+  // A UTF-8 script starts with the byte-order mark.
+  const std::string script = (in.Pick(3) == 0 ? "\xEF\xBB\xBF" : "") + ShapedScript(in, codeBeforeKeyword);
   std::vector<Source> files = {{"C:\\p\\one.velumerge.jss", ShapedMergeFile(in, "P1", 0)}};
-  if (in.Pick(2)) files.push_back({"two.VeLuMerge.jss", ShapedMergeFile(in, "", 2)});
+  // Without a merge_tag line: the path, accented letters included, is the tag.
+  if (in.Pick(2)) files.push_back({"C:\\H\xC3\xA9l\xC3\xA8ne\\two.VeLuMerge.jss", ShapedMergeFile(in, "", 2)});
 
   bool conflicts = false;
   const std::string once = Run(script, files, false, &conflicts);

@@ -199,14 +199,20 @@ TEST(MergePass, ConflictWithAnotherPackageIsReportedAndLeavesTheBlock) {
        "Function Foo () ; [ a ] [ VELUCOMMENT-X ]\nEndFunction\n",
        "; merge_tag T\n; merge_replacefunction foo Beep()\n",
        "La fonction \"foo\" est déja utilisé par x\n"},
+      {"UTF-8 script, Windows-1252 merge file: accented name and tag read as UTF-8",
+       "\xEF\xBB\xBFScript R\xC3\x89P\xC3\x89TER (); [ VeLuComment-\xC3\x89" "diteur ]\nEndScript\n",
+       "; merge_tag T\n; merge_replacescript R\xC9P\xC9TER Beep()\n",
+       "Le script \"répéter\" est déja utilisé par éditeur\n"},
   };
   for (const auto& c : cases) {
     std::string conflicts;
     const std::string merged = Merge(c.script, c.mergeFile, &conflicts);
     EXPECT_EQ(conflicts, c.conflicts) << c.name;
     // The block is left untouched (its replacement lines still go before its end).
-    EXPECT_EQ(merged, kInclude + c.script.substr(0, c.script.find('\n') + 1) + Tagged("Beep()") +
-                          c.script.substr(c.script.find('\n') + 1))
+    const std::size_t bom = text::StartsWithUtf8Bom(c.script) ? 3 : 0;
+    const std::size_t body = c.script.find('\n') + 1;
+    EXPECT_EQ(merged, c.script.substr(0, bom) + kInclude + c.script.substr(bom, body - bom) +
+                          Tagged("Beep()") + c.script.substr(body))
         << c.name;
   }
 }

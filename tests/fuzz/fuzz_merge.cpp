@@ -263,7 +263,8 @@ std::string WithoutLineFeeds(std::string_view s) {
 void Shaped(Bytes& in) {
   bool codeBeforeKeyword = false;
   // A UTF-8 script starts with the byte-order mark.
-  const std::string script = (in.Pick(3) == 0 ? "\xEF\xBB\xBF" : "") + ShapedScript(in, codeBeforeKeyword);
+  const std::string bom = in.Pick(3) == 0 ? "\xEF\xBB\xBF" : "";
+  const std::string script = bom + ShapedScript(in, codeBeforeKeyword);
   std::vector<Source> files = {{"C:\\p\\one.velumerge.jss", ShapedMergeFile(in, "P1", 0)}};
   // Without a merge_tag line: the path, accented letters included, is the tag.
   if (in.Pick(2)) files.push_back({"C:\\H\xC3\xA9l\xC3\xA8ne\\two.VeLuMerge.jss", ShapedMergeFile(in, "", 2)});

@@ -229,20 +229,22 @@ namespace {
 class TagNames {
  public:
   void Add(std::string_view tag) {
-    for (const std::string_view prefix : {std::string_view("velu-"), std::string_view("velucomment-")}) {
-      const bool line = prefix.size() == 5;
-      const std::string name = std::string(prefix) + std::string(tag);
-      AddOnce(line ? lineBytes_ : markerBytes_, text::LowerCp1252(name));
-      const std::string utf8 = text::LowerUtf8(name);
-      if (utf8 != text::LowerCp1252(name)) AddOnce(line ? lineUtf8_ : markerUtf8_, utf8);
-    }
+    AddName("velu-" + std::string(tag), lineBytes_, lineUtf8_);
+    AddName("velucomment-" + std::string(tag), markerBytes_, markerUtf8_);
   }
   bool IsLine(std::string_view inner) const { return Matches(inner, lineBytes_, lineUtf8_); }
   bool IsMarker(std::string_view inner) const { return Matches(inner, markerBytes_, markerUtf8_); }
 
  private:
-  static void AddOnce(std::vector<std::string>& names, std::string name) {
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  static void AddName(const std::string& name, std::vector<std::string>& bytes,
+                      std::vector<std::string>& utf8) {
+    const std::string lowered = text::LowerCp1252(name);
+    const std::string loweredUtf8 = text::LowerUtf8(name);
+    AddOnce(bytes, lowered);
+    if (loweredUtf8 != lowered) AddOnce(utf8, loweredUtf8);
+  }
+  static void AddOnce(std::vector<std::string>& names, const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   }
   static bool Matches(std::string_view inner, const std::vector<std::string>& bytes,
                       const std::vector<std::string>& utf8) {

@@ -350,10 +350,9 @@ class Pass {
     return true;
   }
 
-  // The name of the header just read as a conflict line shows it: lowered as UTF-8 in a UTF-8
-  // text (the masked copy lowers byte by byte), as Windows-1252 otherwise.
-  std::string ShownName(const std::string& name) const {
-    if (!utf8_) return text::Cp1252ToUtf8(name);
+  // In a UTF-8 text, the name of the header just read as a conflict line shows it: taken from
+  // the source and lowered as UTF-8 (the masked copy lowers byte by byte).
+  std::string ShownNameUtf8(const std::string& name) const {
     std::string raw = source_.substr(nameStart_, name.size());
     for (char& c : raw)
       if (c == '\t' || c == '\n') c = ' ';
@@ -515,7 +514,8 @@ class Pass {
 
   bool Replaces(const std::string& name, std::int32_t kind, std::size_t end) {
     if (!Named(name)) return false;
-    return checkReplace(entries_, name, kind, HeaderText(end), mt_.conflicts, utf8_ ? ShownName(name) : "");
+    return checkReplace(entries_, name, kind, HeaderText(end), mt_.conflicts,
+                        utf8_ ? ShownNameUtf8(name) : std::string());
   }
 
   MergeText& mt_;
@@ -523,7 +523,7 @@ class Pass {
   const std::string& masked_;
   std::string source_;
   std::size_t textStart_ = 0;
-  bool utf8_ = false;  // the text is UTF-8: conflict lines read it so
+  bool utf8_ = false;          // the text is UTF-8: conflict lines read it so
   std::size_t nameStart_ = 0;  // where the name of the header just read starts
   std::size_t copied_ = 0;
   std::vector<std::pair<std::size_t, std::size_t>> inserted_;  // (offset, length), by offset

@@ -83,10 +83,9 @@ void MergeAndClean(benchmark::State& state) {
   velu::merge::MergeText mt;
   for (auto _ : state) {
     mt.text = in.script;
-    velu::merge::RemoveTaggedText(mt, in.mergeFile.tag);
-    mt.tag = in.mergeFile.tag;
-    velu::merge::mergePass(mt, in.mergeFile.entries);
-    velu::merge::RemoveTaggedText(mt, in.mergeFile.tag);
+    velu::merge::RemoveTaggedText(mt, in.mergeFile);
+    velu::merge::MergeInto(mt, in.mergeFile);
+    velu::merge::RemoveTaggedText(mt, in.mergeFile);
     benchmark::DoNotOptimize(mt.text.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -99,26 +98,25 @@ void Parts(benchmark::State& state) {
   const int part = static_cast<int>(state.range(1));
   velu::merge::MergeText mt;
   mt.text = in.script;
-  velu::merge::RemoveTaggedText(mt, in.mergeFile.tag);
+  velu::merge::RemoveTaggedText(mt, in.mergeFile);
   const std::string normalised = mt.text;
   const std::string masked = mt.masked;
-  mt.tag = in.mergeFile.tag;
-  velu::merge::mergePass(mt, in.mergeFile.entries);
+  velu::merge::MergeInto(mt, in.mergeFile);
   const std::string merged = mt.text;
   for (auto _ : state) {
     switch (part) {
       case 0:  // copy in, line ends, masking, no cut
         mt.text = in.script;
-        velu::merge::RemoveTaggedText(mt, in.mergeFile.tag);
+        velu::merge::RemoveTaggedText(mt, in.mergeFile);
         break;
       case 1:  // the merge pass alone
         mt.text = normalised;
         mt.masked = masked;
-        velu::merge::mergePass(mt, in.mergeFile.entries);
+        velu::merge::MergeInto(mt, in.mergeFile);
         break;
       default:  // the cleanup of a merged text
         mt.text = merged;
-        velu::merge::RemoveTaggedText(mt, in.mergeFile.tag);
+        velu::merge::RemoveTaggedText(mt, in.mergeFile);
         break;
     }
     benchmark::DoNotOptimize(mt.text.data());

@@ -33,6 +33,11 @@ std::string_view TrimLeft(std::string_view s);
 std::string_view TrimRight(std::string_view s);
 
 bool StartsWith(std::string_view s, std::string_view prefix);
+
+// The UTF-8 byte-order mark: a settings or script file that starts with it is UTF-8, any other
+// is Windows-1252.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+inline bool StartsWithUtf8Bom(std::string_view s) { return StartsWith(s, kUtf8Bom); }
 bool EndsWith(std::string_view s, std::string_view suffix);
 
 // Replaces every occurrence of `what` in `s`, compared without regard to case (UTF-8 text).

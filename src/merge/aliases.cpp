@@ -6,11 +6,6 @@
 #include "core/text.h"
 
 namespace velu::merge {
-namespace {
-
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-}  // namespace
 
 std::vector<std::string> AliasList(std::string_view aliasField) {
   std::vector<std::string> out;
@@ -27,7 +22,7 @@ std::vector<std::string> AliasList(std::string_view aliasField) {
 }
 
 std::string RewriteConfigNames(std::string_view content, const std::vector<std::string>& aliasesLower,
-                               std::string_view newLines, bool removeOnly) {
+                               std::string_view newLines, bool removeOnly, bool utf8) {
   std::string out;
   out.reserve(content.size() + newLines.size() + 32);
   std::string section;
@@ -42,7 +37,7 @@ std::string RewriteConfigNames(std::string_view content, const std::vector<std::
       ++end;
     from = end + 1;
 
-    const std::string t = text::LowerCp1252(text::Trim(line));
+    const std::string t = utf8 ? text::LowerUtf8(text::Trim(line)) : text::LowerCp1252(text::Trim(line));
     bool keep = true;
     bool header = false;
     if (!t.empty() && t[0] == '[' && t.find(']', 1) != std::string::npos) {
@@ -80,14 +75,6 @@ bool UpdateAliases(platform::FileSystem& files, core::Log& log, const AliasJob& 
 
   log.AddProgressLine("");
   log.AddProgressLine("* Mise à jour des alias du ConfigNames.Ini");
-  std::vector<std::string> aliasesLower;
-  std::string newLines;
-  const std::string scriptName = text::Utf8ToCp1252Lossy(job.scriptName);
-  for (const auto& alias : AliasList(job.aliasField)) {
-    const std::string bytes = text::Utf8ToCp1252Lossy(alias);
-    aliasesLower.push_back(text::LowerCp1252(bytes));
-    newLines += bytes + "=" + scriptName + "\r\n";
-  }
 
   // A file we could not save first is not rewritten.
   if (!BackupFile(files, log, job.backup, job.configNamesPath)) {
@@ -102,10 +89,19 @@ bool UpdateAliases(platform::FileSystem& files, core::Log& log, const AliasJob& 
     return false;
   }
   std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  const bool bom = text::StartsWith(content, kUtf8Bom);
-  if (bom) content.remove_prefix(kUtf8Bom.size());
-  std::string output = bom ? std::string(kUtf8Bom) : std::string();
-  output += RewriteConfigNames(content, aliasesLower, newLines, removeOnly);
+  // A file marked UTF-8 is compared and written in UTF-8; any other in Windows-1252.
+  const bool utf8 = text::StartsWithUtf8Bom(content);
+  if (utf8) content.remove_prefix(text::kUtf8Bom.size());
+  std::vector<std::string> aliasesLower;
+  std::string newLines;
+  const std::string scriptName = utf8 ? job.scriptName : text::Utf8ToCp1252Lossy(job.scriptName);
+  for (const auto& alias : AliasList(job.aliasField)) {
+    const std::string written = utf8 ? alias : text::Utf8ToCp1252Lossy(alias);
+    aliasesLower.push_back(utf8 ? text::LowerUtf8(written) : text::LowerCp1252(written));
+    newLines += written + "=" + scriptName + "\r\n";
+  }
+  std::string output = utf8 ? std::string(text::kUtf8Bom) : std::string();
+  output += RewriteConfigNames(content, aliasesLower, newLines, removeOnly, utf8);
   if (!files.WriteAll(job.configNamesPath, reinterpret_cast<const std::uint8_t*>(output.data()),
                       output.size())) {
     log.AddProgressLine("! Erreur durant l'écriture du fichier ConfigNames.Ini");

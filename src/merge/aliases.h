@@ -22,11 +22,12 @@ struct AliasJob {
 // The aliases of the field: split at ";", trimmed, empty and repeated ones dropped, in order.
 std::vector<std::string> AliasList(std::string_view aliasField);
 
-// The new ConfigNames.Ini bytes (Windows-1252, no byte-order mark) from the old ones: every line
-// of "[ConfigNames]" naming one of the aliases (lower-cased) is dropped, and unless removeOnly
-// `newLines` go right after the section's header, or into a section appended at the end.
+// The new ConfigNames.Ini bytes (no byte-order mark) from the old ones: every line of
+// "[ConfigNames]" naming one of the aliases (lower-cased) is dropped, and unless removeOnly
+// `newLines` go right after the section's header, or into a section appended at the end. Lines
+// are lowered as Windows-1252 bytes, or as UTF-8 text (`utf8`, a file marked UTF-8).
 std::string RewriteConfigNames(std::string_view content, const std::vector<std::string>& aliasesLower,
-                               std::string_view newLines, bool removeOnly);
+                               std::string_view newLines, bool removeOnly, bool utf8 = false);
 
 // Adds or replaces the package's alias lines, or only removes them (removeOnly). True when there
 // was nothing to do or the file was written.

@@ -70,14 +70,13 @@ bool UpdateDefaultJss(platform::FileSystem& files, core::Log& log, const Default
       break;
     }
     log.AddProgressLine(" Fichier chargé !");
-    RemoveTaggedText(mergeText, mergeFile.tag);
+    RemoveTaggedText(mergeText, mergeFile);
     if (removeOnly) {
       log.AddProgressLine(" Nettoyage effectuée !");
       ++done;
       continue;
     }
-    mergeText.tag = mergeFile.tag;
-    mergePass(mergeText, mergeFile.entries);
+    MergeInto(mergeText, mergeFile);
     if (mergeText.conflicts.empty()) {
       log.AddProgressLine(" Mise à jour effectuée !");
       ++done;

@@ -88,14 +88,17 @@ inline const std::array<bool, 256>& CodeSpecialTable() {
 // Writes the masked copy of `text` into `out` (resized to the same length). At every line feed
 // that ends a line in which a line comment began, calls
 // onLineComment(lineStart, semicolon, lineFeed): offsets of the line's first byte, of the
-// comment's semicolon and of the line feed.
+// comment's semicolon and of the line feed. A UTF-8 byte-order mark belongs to no line: the
+// first line starts after it.
 //
 // The rules, for the character at k: a line feed ends a string and a line comment; a double
 // quote outside comments opens or closes a string (an opening quote stays visible); "*" "/"
-// closes a block comment whatever else holds, both blanked; "/" "*" outside a string opens a
-// block comment, also inside a line comment; ";" outside strings and comments opens a line
-// comment. Inside a string or a comment every character is blanked. The loop below runs these
-// rules state by state, so that the common characters of each state cost one test.
+// closes a block comment whatever else holds, both blanked; "/" "*" in code (outside strings and
+// comments) opens a block comment; ";" outside strings and comments opens a line comment, which
+// the compiler reads to the end of its line and nothing more: a "/*" in it opens nothing, so
+// that ";/*" ... ";*/" around live code is code. Inside a string or a comment every character
+// is blanked. The loop below runs these rules state by state, so that the common characters of
+// each state cost one test.
 template <bool Wide = kWideScan, typename OnLineComment>
 void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineComment) {
   enum class State { Code, String, LineComment, BlockComment };
@@ -105,16 +108,8 @@ void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineCom
   const char* in = text.data();
   char* m = out.data();
   State state = State::Code;
-  bool inLine = false;  // a line comment began on this line (it may hold a block comment)
-  std::size_t lineStart = 0;
-  std::size_t semicolon = 0;
-  const auto endLine = [&](std::size_t lf) {
-    if (inLine) {
-      inLine = false;
-      onLineComment(lineStart, semicolon, lf);
-    }
-    lineStart = lf + 1;
-  };
+  std::size_t lineStart = text::StartsWithUtf8Bom(text) ? text::kUtf8Bom.size() : 0;
+  const auto endLine = [&](std::size_t lf) { lineStart = lf + 1; };
   const auto closesBlock = [&](std::size_t k) { return in[k] == '*' && k + 1 < n && in[k + 1] == '/'; };
   const auto opensBlock = [&](std::size_t k) { return in[k] == '/' && k + 1 < n && in[k + 1] == '*'; };
   std::size_t k = 0;
@@ -171,8 +166,6 @@ void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineCom
             break;
           } else if (b == ';') {
             m[k] = ' ';
-            inLine = true;
-            semicolon = k++;
             state = State::LineComment;
             break;
           } else if (closesBlock(k)) {
@@ -223,51 +216,31 @@ void MaskScan(std::string_view text, std::string& out, OnLineComment&& onLineCom
         }
         break;
       case State::LineComment: {
-        // Up to the line feed, stopping only at a "/" that opens a block comment: a "/" right
-        // after a "*" of this comment closes a block instead (both blanked either way).
-        std::size_t from = k;
-        std::size_t lf = n;
-        std::size_t opener = n;
-        while (true) {
-          const std::size_t at = FindEither(in, from, n, '\n', '/');
-          if (at == n || in[at] == '\n') {
-            lf = at;
-            break;
-          }
-          if (at + 1 < n && in[at + 1] == '*' && !(at > k && in[at - 1] == '*')) {
-            opener = at;
-            break;
-          }
-          from = at + 1;
-        }
-        if (opener != n) {
-          std::fill(m + k, m + opener + 1, ' ');
-          k = opener + 1;
-          state = State::BlockComment;
-          break;
-        }
+        // From its semicolon (at k) to the line feed.
+        const std::size_t lf = FindByte(in, k + 1, n, '\n');
         std::fill(m + k, m + lf, ' ');
-        k = lf;
-        if (k < n) {
-          m[k] = '\n';
-          endLine(k++);
-          state = State::Code;
+        if (lf < n) {
+          m[lf] = '\n';
+          onLineComment(lineStart, k, lf);
+          endLine(lf);
+          k = lf + 1;
+        } else {
+          k = n;
         }
+        state = State::Code;
         break;
       }
       case State::BlockComment: {
-        // Up to its "*" "/": the first line feed ends a line comment that held it.
+        // Up to its "*" "/", line feeds included: the line that closes it starts after its last
+        // line feed.
         std::size_t close = k;
         while (close < n && !closesBlock(close)) close = FindByte(in, close + 1, n, '*');
-        const std::size_t firstLf = FindByte(in, k, close, '\n');
-        if (firstLf != close) {
-          endLine(firstLf);
-          lineStart = k + std::string_view(in + k, close - k).rfind('\n') + 1;
-        }
+        const std::size_t lastLf = std::string_view(in + k, close - k).rfind('\n');
+        if (lastLf != std::string_view::npos) lineStart = k + lastLf + 1;
         const std::size_t end = std::min(close + 2, n);
         std::fill(m + k, m + end, ' ');
         k = end;
-        if (close < n) state = inLine ? State::LineComment : State::Code;
+        if (close < n) state = State::Code;
         break;
       }
     }

@@ -1,5 +1,6 @@
 #include "merge/merge_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -27,8 +28,8 @@ constexpr Directive kDirectives[] = {
     {"merge_addendinclude", TargetInclude, 0, false},
 };
 
-// Handles one line of a merge file.
-void ParseLine(std::string_view line, MergeFile& out) {
+// Handles one line of a merge file; `tagSeen` tells a merge_tag line was met.
+void ParseLine(std::string_view line, bool& tagSeen, MergeFile& out) {
   const std::string_view trimmed = text::Trim(line);
   if (trimmed.empty() || trimmed[0] != ';') return;
   const std::string_view rest = text::Trim(trimmed.substr(1));
@@ -38,6 +39,7 @@ void ParseLine(std::string_view line, MergeFile& out) {
       space == npos ? std::string_view{} : text::Trim(rest.substr(space));
   if (keyword == "merge_tag") {
     out.tag = std::string(argument);
+    tagSeen = true;
     return;
   }
   for (const auto& d : kDirectives) {
@@ -186,32 +188,79 @@ std::string DefaultTag(std::string_view path) {
 MergeFile ParseMergeFile(std::string_view content, std::string_view path) {
   MergeFile out;
   out.tag = DefaultTag(path);
+  out.tagUtf8 = text::ReplaceAllNoCase(path, ".velumerge.jss", "");
   if (content.empty()) return out;
+  const bool utf8 = text::StartsWithUtf8Bom(content);
+  if (utf8) content.remove_prefix(text::kUtf8Bom.size());
+  bool tagSeen = false;
   std::size_t from = 0;
   while (from < content.size()) {
     std::size_t end = from;
     while (end < content.size() && content[end] != '\r' && content[end] != '\n' &&
            content[end] != '\0')
       ++end;
-    ParseLine(content.substr(from, end - from), out);
+    ParseLine(content.substr(from, end - from), tagSeen, out);
     if (end < content.size() && content[end] == '\r' && end + 1 < content.size() &&
         content[end + 1] == '\n')
       ++end;
     from = end + 1;
   }
+  const auto toUtf8 = [utf8](std::string_view s) {
+    return utf8 ? std::string(s) : text::Cp1252ToUtf8(s);
+  };
+  if (tagSeen) out.tagUtf8 = toUtf8(out.tag);
+  out.entriesUtf8.reserve(out.entries.size() + 1);
+  for (const auto& e : out.entries)
+    out.entriesUtf8.push_back(MergeEntry{e.kind, e.atStart, toUtf8(e.name), toUtf8(e.text)});
   MergeEntry include;
   include.kind = TargetInclude;
   include.atStart = 1;
+  include.text = "Include \"" + std::string(text::FileNamePart(path)) + "\"";
+  out.entriesUtf8.push_back(include);
   include.text = "Include \"" + text::Utf8ToCp1252Lossy(text::FileNamePart(path)) + "\"";
   out.entries.push_back(std::move(include));
   return out;
 }
 
-void RemoveTaggedText(MergeText& mergeText, std::string_view tag) {
+namespace {
+
+// The bracket texts that name the tags looked for, lowered: byte by byte by the Windows-1252
+// rules, and for a tag whose UTF-8 reading lowers otherwise (non-ASCII letters), as UTF-8 too.
+class TagNames {
+ public:
+  void Add(std::string_view tag) {
+    AddName("velu-" + std::string(tag), lineBytes_, lineUtf8_);
+    AddName("velucomment-" + std::string(tag), markerBytes_, markerUtf8_);
+  }
+  bool IsLine(std::string_view inner) const { return Matches(inner, lineBytes_, lineUtf8_); }
+  bool IsMarker(std::string_view inner) const { return Matches(inner, markerBytes_, markerUtf8_); }
+
+ private:
+  static void AddName(const std::string& name, std::vector<std::string>& bytes,
+                      std::vector<std::string>& utf8) {
+    const std::string lowered = text::LowerCp1252(name);
+    const std::string loweredUtf8 = text::LowerUtf8(name);
+    AddOnce(bytes, lowered);
+    if (loweredUtf8 != lowered) AddOnce(utf8, loweredUtf8);
+  }
+  static void AddOnce(std::vector<std::string>& names, const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  static bool Matches(std::string_view inner, const std::vector<std::string>& bytes,
+                      const std::vector<std::string>& utf8) {
+    for (const auto& name : bytes)
+      if (EqualsLowered(inner, name)) return true;
+    // Lowering keeps the UTF-8 length of every character.
+    for (const auto& name : utf8)
+      if (name.size() == inner.size() && text::LowerUtf8(inner) == name) return true;
+    return false;
+  }
+  std::vector<std::string> lineBytes_, markerBytes_, lineUtf8_, markerUtf8_;
+};
+
+void RemoveTags(MergeText& mergeText, const TagNames& tags) {
   std::string& t = mergeText.text;
   NormaliseLineEnds(t);
-  const std::string lineTag = text::LowerCp1252("velu-" + std::string(tag));
-  const std::string markerTag = text::LowerCp1252("velucomment-" + std::string(tag));
   Cuts cuts;
   detail::MaskScan(t, mergeText.masked,
                    [&](std::size_t lineStart, std::size_t semicolon, std::size_t lineFeed) {
@@ -224,11 +273,11 @@ void RemoveTaggedText(MergeText& mergeText, std::string_view tag) {
                        if (close == lineFeed) return;
                        const std::string_view inner =
                            text::Trim(line.substr(open + 1, close - open - 1));
-                       if (EqualsLowered(inner, lineTag)) {
+                       if (tags.IsLine(inner)) {
                          cuts.Add(lineStart, lineFeed + 1);
                          return;
                        }
-                       if (EqualsLowered(inner, markerTag)) {
+                       if (tags.IsMarker(inner)) {
                          // From the marker's own semicolon: the last one before the "[", or
                          // the comment's when the marker opened the comment.
                          const std::size_t own = line.rfind(';', open);
@@ -239,6 +288,27 @@ void RemoveTaggedText(MergeText& mergeText, std::string_view tag) {
                    });
   cuts.Apply(t);
   cuts.Apply(mergeText.masked);
+}
+
+}  // namespace
+
+void RemoveTaggedText(MergeText& mergeText, std::string_view tag) {
+  TagNames tags;
+  tags.Add(tag);
+  RemoveTags(mergeText, tags);
+}
+
+void RemoveTaggedText(MergeText& mergeText, const MergeFile& mergeFile) {
+  TagNames tags;
+  tags.Add(mergeFile.tag);
+  tags.Add(mergeFile.tagUtf8);
+  RemoveTags(mergeText, tags);
+}
+
+void MergeInto(MergeText& mergeText, const MergeFile& mergeFile) {
+  const bool utf8 = text::StartsWithUtf8Bom(mergeText.text);
+  mergeText.tag = utf8 ? mergeFile.tagUtf8 : mergeFile.tag;
+  mergePass(mergeText, utf8 ? mergeFile.entriesUtf8 : mergeFile.entries);
 }
 
 bool IsLoadableText(std::string_view bytes) { return bytes.find('\0') == npos; }

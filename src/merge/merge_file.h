@@ -10,10 +10,16 @@
 
 namespace velu::merge {
 
-// What a merge file asks for: its entries in file order and its tag (Windows-1252).
+// What a merge file asks for: its entries in file order and its tag, in two forms. As the merge
+// file holds them (its byte-order mark dropped; the path-made Include line and default tag in
+// Windows-1252), for a Default.Jss in Windows-1252; and in UTF-8, converted from the merge
+// file's own encoding (UTF-8 when it starts with the byte-order mark, Windows-1252 otherwise),
+// for a Default.Jss that starts with the UTF-8 byte-order mark.
 struct MergeFile {
   std::vector<MergeEntry> entries;
   std::string tag;
+  std::vector<MergeEntry> entriesUtf8;
+  std::string tagUtf8;
 };
 
 // The tag of a merge file that names none: its path (UTF-8, as used to open it) without every
@@ -29,8 +35,16 @@ MergeFile ParseMergeFile(std::string_view content, std::string_view path);
 void NormaliseLineEnds(std::string& text);
 
 // Prepares `mergeText.text` (line ends as line feeds, a final line feed) and builds
-// `mergeText.masked`, removing every tag line and block marker of `tag`.
+// `mergeText.masked`, removing every tag line and block marker of `tag`. Case is disregarded by
+// the Windows-1252 rules, applied to the bytes and, for a tag that differs so, to UTF-8 text.
 void RemoveTaggedText(MergeText& mergeText, std::string_view tag);
+// The same for a merge file's tag in both its forms, so that what an earlier installation wrote
+// in either encoding is found.
+void RemoveTaggedText(MergeText& mergeText, const MergeFile& mergeFile);
+
+// The merge pass for a merge file: its lines and tag in the encoding of `mergeText.text` (UTF-8
+// when the text starts with the UTF-8 byte-order mark).
+void MergeInto(MergeText& mergeText, const MergeFile& mergeFile);
 
 // Whether loaded bytes can be processed: a NUL byte would end the text for the engine, and
 // everything after it would be lost at the save.

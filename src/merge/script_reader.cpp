@@ -135,13 +135,17 @@ class KeywordFind {
 
 // One merge pass. Insertions come at offsets of the unchanging masked copy, in increasing order
 // in every real script, so the merged text is built by appending spans of the source between
-// them; an insertion behind the spans already copied (only in malformed text) is inserted where
-// the running total puts it.
+// them. An insertion behind the spans already copied (only in malformed text, a stray EndScript
+// in a replaced function, say) still lands at its own offset: after what was inserted at or
+// before that offset, before what was inserted after it.
 class Pass {
  public:
   Pass(MergeText& mt, const std::vector<MergeEntry>& entries)
       : mt_(mt), entries_(entries), masked_(mt.masked) {
     source_ = std::move(mt_.text);
+    // A byte-order mark stays first: the first line starts after it.
+    textStart_ = text::StartsWithUtf8Bom(source_) ? text::kUtf8Bom.size() : 0;
+    utf8_ = textStart_ != 0;
     mt_.text = std::move(mt_.spare);
     mt_.text.clear();
     mt_.text.reserve(source_.size() + source_.size() / 8 + 256);
@@ -157,8 +161,8 @@ class Pass {
   void Run() {
     const std::string_view m = masked_;
     const std::size_t n = m.size();
-    std::size_t i = detail::FindByte(m.data(), 0, n, '\n');
-    StartLine(0);
+    std::size_t i = detail::FindByte(m.data(), textStart_, n, '\n');
+    StartLine(textStart_);
     while (i < n) {
       Line(i);
       std::size_t next = i + 1;
@@ -223,10 +227,34 @@ class Pass {
       mt_.text.append(source_, copied_, offset - copied_);
       copied_ = offset;
       mt_.text.append(s);
+      inserted_.emplace_back(offset, s.size());
     } else {
-      mt_.text.insert(offset + mt_.insertedLength, s);
+      auto after = inserted_.end();
+      std::size_t later = 0;
+      while (after != inserted_.begin() && std::prev(after)->first > offset) {
+        --after;
+        later += after->second;
+      }
+      mt_.text.insert(offset + mt_.insertedLength - later, s);
+      inserted_.emplace(after, offset, s.size());
     }
     mt_.insertedLength += s.size();
+  }
+
+  // Comments out the physical lines that start in [from, to) with a block marker each: `from`
+  // and every line after a line feed of the source, those inside a block comment that joins
+  // them into one masked line included. A line is marked once, however often its pending line
+  // is looked at again.
+  void MarkLines(std::size_t from, std::size_t to) {
+    for (std::size_t line = from; line <= to;) {
+      if (line >= markedUpTo_) {
+        insertAt(line, marker_);
+        markedUpTo_ = line + 1;
+      }
+      const std::size_t lf = detail::FindByte(source_.data(), line, to, '\n');
+      if (lf >= to) break;
+      line = lf + 1;
+    }
   }
 
   void Flush() {
@@ -278,11 +306,11 @@ class Pass {
   // replaced block that code is part of the old body and is commented out like the rest of it
   // (not on a header line, which must stay active).
   void InsertBeforeKeyword(std::size_t place, const std::string& lines, bool headerLine) {
-    if (place == 0 || source_[place - 1] == '\n') {
+    if (place == textStart_ || source_[place - 1] == '\n') {
       insertAt(place, lines);
       return;
     }
-    if (replacing_ && !headerLine) insertAt(lineStart_, marker_);
+    if (replacing_ && !headerLine) MarkLines(lineStart_, place);
     insertAt(place, "\n" + lines);
   }
 
@@ -305,6 +333,7 @@ class Pass {
   };
   bool HeaderParentheses(Parentheses& p, std::size_t keyword, std::size_t keywordLength,
                          std::size_t end, std::string& name) {
+    nameStart_ = keyword + keywordLength;
     const std::string_view m = masked_;
     if (!p.armed) {
       p.armed = true;
@@ -317,7 +346,17 @@ class Pass {
     std::string raw(m.substr(keyword + keywordLength, open - keyword - keywordLength));
     std::replace(raw.begin(), raw.end(), '\n', ' ');
     name = std::string(text::Trim(raw));
+    nameStart_ += raw.size() - text::TrimLeft(raw).size();
     return true;
+  }
+
+  // In a UTF-8 text, the name of the header just read as a conflict line shows it: taken from
+  // the source and lowered as UTF-8 (the masked copy lowers byte by byte).
+  std::string ShownNameUtf8(const std::string& name) const {
+    std::string raw = source_.substr(nameStart_, name.size());
+    for (char& c : raw)
+      if (c == '\t' || c == '\n') c = ' ';
+    return text::LowerUtf8(raw);
   }
 
   std::string_view HeaderText(std::size_t end) const {
@@ -434,7 +473,7 @@ class Pass {
       }
       if (markerDue) insertAt(i, marker_);
     } else if (replacing_) {
-      insertAt(lineStart_, marker_);
+      MarkLines(lineStart_, i);
     }
 
     // 7. Advance, unless the header goes on on the next line.
@@ -475,14 +514,20 @@ class Pass {
 
   bool Replaces(const std::string& name, std::int32_t kind, std::size_t end) {
     if (!Named(name)) return false;
-    return checkReplace(entries_, name, kind, HeaderText(end), mt_.conflicts);
+    return checkReplace(entries_, name, kind, HeaderText(end), mt_.conflicts,
+                        utf8_ ? ShownNameUtf8(name) : std::string());
   }
 
   MergeText& mt_;
   const std::vector<MergeEntry>& entries_;
   const std::string& masked_;
   std::string source_;
+  std::size_t textStart_ = 0;
+  bool utf8_ = false;          // the text is UTF-8: conflict lines read it so
+  std::size_t nameStart_ = 0;  // where the name of the header just read starts
   std::size_t copied_ = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> inserted_;  // (offset, length), by offset
+  std::size_t markedUpTo_ = 0;  // physical lines starting before this are marked
   std::string marker_;
   std::unordered_set<std::string> names_;
   static constexpr std::size_t kNameFilterBits = 8192;
@@ -547,7 +592,8 @@ std::string collectLines(const std::vector<MergeEntry>& entries, std::string_vie
 }
 
 bool checkReplace(const std::vector<MergeEntry>& entries, std::string_view blockName,
-                  std::int32_t kind, std::string_view headerText, std::string& conflicts) {
+                  std::int32_t kind, std::string_view headerText, std::string& conflicts,
+                  std::string_view shownNameUtf8) {
   const std::string lowered = LowerName(blockName);
   const bool wanted = std::any_of(entries.begin(), entries.end(), [&](const MergeEntry& e) {
     return e.kind == kind && LowerName(e.name) == lowered;
@@ -562,13 +608,17 @@ bool checkReplace(const std::vector<MergeEntry>& entries, std::string_view block
     if (open == npos) return true;
     const std::size_t close = headerText.find(']', open);
     if (close == npos) return true;
-    const std::string inner = LowerName(text::Trim(headerText.substr(open + 1, close - open - 1)));
+    const std::string_view bracketText = text::Trim(headerText.substr(open + 1, close - open - 1));
+    const std::string inner = LowerName(bracketText);
     if (text::StartsWith(inner, kPrefix)) {
+      // A UTF-8 text (a name to show given) holds the other package's tag in UTF-8.
+      const bool utf8 = !shownNameUtf8.empty();
       conflicts += kind == ReplaceScript ? "Le script " : "La fonction ";
       conflicts += '"';
-      conflicts += text::Cp1252ToUtf8(lowered);
+      conflicts += utf8 ? std::string(shownNameUtf8) : text::Cp1252ToUtf8(lowered);
       conflicts += "\" est déja utilisé par ";
-      conflicts += text::Cp1252ToUtf8(std::string_view(inner).substr(kPrefix.size()));
+      conflicts += utf8 ? text::LowerUtf8(bracketText.substr(kPrefix.size()))
+                        : text::Cp1252ToUtf8(std::string_view(inner).substr(kPrefix.size()));
       conflicts += '\n';
       return false;
     }

@@ -1,7 +1,9 @@
 // The JAWS script source reader and merge engine.
 //
-// Works on Windows-1252 bytes held in std::string: the working text of a Default.Jss (line feeds
-// only, ending with one), its masked copy, and the merge entries of one merge file. Knows just
+// Works on bytes held in std::string: the working text of a Default.Jss (line feeds only, ending
+// with one; Windows-1252, or UTF-8 when it starts with the UTF-8 byte-order mark, which then
+// stays first), its masked copy, and the merge entries of one merge file, in the text's
+// encoding. Keywords are ASCII, so one byte-wise scan serves both encodings. Knows just
 // enough of the script language to find each Script and Function block, its name, its end and
 // its last top-level Return, and inserts the package's tagged lines there. Pure: no platform.
 #pragma once
@@ -37,7 +39,7 @@ struct MergeText {
   std::string text;                 // the working text: line feeds only, ending with one
   std::string masked;               // lowered, tab-free, strings and comments blanked
   std::size_t insertedLength = 0;   // bytes inserted into `text` by the current pass
-  std::string tag;                  // tag of the current merge file (Windows-1252)
+  std::string tag;                  // tag of the current merge file, in the text's encoding
   std::string conflicts;            // the pass's conflict report (UTF-8), one line per conflict
   std::string spare;                // the text before the last pass, kept for its memory
 };
@@ -57,9 +59,12 @@ std::string collectLines(const std::vector<MergeEntry>& entries, std::string_vie
 
 // Whether the block `blockName` (lowered) with the exact kind ReplaceScript or ReplaceFunction
 // is to be replaced. A header that already carries another package's block marker refuses,
-// and a line naming the block and that package's tag is appended to `conflicts`.
+// and a line naming the block and that package's tag is appended to `conflicts`. For a UTF-8
+// text, `shownNameUtf8` is the block name as that line shows it, and the tag is read as UTF-8;
+// when it is empty the name and the tag are Windows-1252.
 bool checkReplace(const std::vector<MergeEntry>& entries, std::string_view blockName,
-                  std::int32_t kind, std::string_view headerText, std::string& conflicts);
+                  std::int32_t kind, std::string_view headerText, std::string& conflicts,
+                  std::string_view shownNameUtf8 = {});
 
 // One merge pass over `mergeText.masked`: inserts the entries' lines into `mergeText.text` under
 // `mergeText.tag`. `conflicts` empty afterwards means success. `masked` is stale afterwards.

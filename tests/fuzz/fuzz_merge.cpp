@@ -4,8 +4,9 @@
 // hang, and the masked copy always keeps the length of the text.
 // Shaped input (first byte even): the bytes choose a script and merge files built from pieces
 // that avoid the engine's known limits (merge lines with balanced quotes and no comment
-// delimiters, no comment opener inside a string or comment, no tag of the package already in
-// the script, merge files of one run that target different blocks). Then merging twice gives
+// delimiters, no tag of the package already in the script, merge files of one run that target
+// different blocks); the script may hold "/*" in strings and in ";" comments (";/*" ... ";*/"
+// around live code, say) and block comments over several lines. Then merging twice gives
 // the file of one merge, and removal gives back the normalised original; where code stood
 // before Return / EndScript / EndFunction on their line, the merge splits that line once, and
 // removal gives back the original up to those line feeds: no user text is lost.
@@ -59,11 +60,10 @@ std::string Run(std::string text, const std::vector<Source>& files, bool removeO
   mt.text = std::move(text);
   for (const auto& f : files) {
     const MergeFile mf = velu::merge::ParseMergeFile(f.content, f.path);
-    velu::merge::RemoveTaggedText(mt, mf.tag);
+    velu::merge::RemoveTaggedText(mt, mf);
     Check(mt.masked.size() == mt.text.size());
     if (removeOnly) continue;
-    mt.tag = mf.tag;
-    velu::merge::mergePass(mt, mf.entries);
+    velu::merge::MergeInto(mt, mf);
     if (!mt.conflicts.empty()) *conflicts = true;
   }
   return mt.text;
@@ -88,7 +88,7 @@ std::string ReferenceMask(std::string_view text) {
       inBlock = false;
       m[k] = m[k + 1] = ' ';
     }
-    if (c == '/' && !inString && k + 1 < m.size() && m[k + 1] == '*') inBlock = true;
+    if (c == '/' && !inString && !inLine && k + 1 < m.size() && m[k + 1] == '*') inBlock = true;
     if (c == ';' && !inString && !inBlock && !inLine) inLine = true;
     if ((inString || inBlock || inLine) && !opening) m[k] = ' ';
   }
@@ -125,6 +125,7 @@ void Arbitrary(Bytes& in) {
 const char* const kNames[] = {"A", "Foo", "SayHello", "B"};
 const char* const kEnds[] = {"\n", "\r\n", "\r"};
 
+// The last one puts code before a Return on its line.
 const char* const kBodyLines[] = {
     "  Say(\"hi; there\")",
     "  Let x = 1 ; a comment",
@@ -140,15 +141,22 @@ const char* const kBodyLines[] = {
     "  /* a block\n  comment */ Let y = 2",
     "  ; Script Foo () in a comment",
     "Return(x)",
+    "  SayString (\"/*\")",
+    "  ; old code /* here",
+    "  ;/*",
+    "  ;*/",
+    "  Beep () /* a\n  b */",
+    "  /* x /* y */ Say(\"*/\")",
     "  Say(\"x\") Return 1",
 };
+constexpr std::size_t kBodyLineCount = sizeof kBodyLines / sizeof kBodyLines[0];
 
 std::string Header(Bytes& in, bool script, const std::string& name) {
   if (script) {
     switch (in.Pick(4)) {
       case 0: return "Script " + name + " ()";
       case 1: return "Script " + name + "\n()";
-      case 2: return "Script " + name + " () ; says [ it ]";
+      case 2: return in.Pick(2) ? "Script " + name + " () ; says [ it ]" : "Script " + name + " () ; /* old";
       default: return "/* before\n*/ Script " + name + " (Int a)";
     }
   }
@@ -165,9 +173,12 @@ std::string ShapedScript(Bytes& in, bool& codeBeforeKeyword) {
   std::string lines;
   const std::size_t items = 1 + in.Pick(8);
   for (std::size_t k = 0; k < items && !in.Empty(); ++k) {
-    switch (in.Pick(5)) {
+    switch (in.Pick(6)) {
       case 0:
         lines += "; a comment line\n";
+        break;
+      case 5:
+        lines += in.Pick(2) ? ";/*\n" : ";*/\n";
         break;
       case 1:
         lines += "Include \"x.jsh\"\n\n";
@@ -178,8 +189,8 @@ std::string ShapedScript(Bytes& in, bool& codeBeforeKeyword) {
         lines += Header(in, script, name) + "\n";
         const std::size_t body = in.Pick(6);
         for (std::size_t b = 0; b < body; ++b) {
-          const std::size_t pick = in.Pick(15);
-          if (pick == 14) codeBeforeKeyword = true;
+          const std::size_t pick = in.Pick(kBodyLineCount);
+          if (pick == kBodyLineCount - 1) codeBeforeKeyword = true;
           lines += std::string(kBodyLines[pick]) + "\n";
         }
         switch (in.Pick(4)) {
@@ -215,13 +226,17 @@ std::string ShapedScript(Bytes& in, bool& codeBeforeKeyword) {
 // Each merge file of a run targets its own two block names: one package's lines inside a block
 // that another merge file replaces move from run to run (the replaced body hides the final
 // Return), which is how the design treats two packages in one block.
+// A merge file may be UTF-8 (byte-order mark first) and hold accented letters in either encoding.
 std::string ShapedMergeFile(Bytes& in, const std::string& tag, std::size_t names) {
   static const char* const kDirectives[] = {
       "merge_addendfunction", "merge_addendscript", "merge_replacescript",
       "merge_replacefunction", "merge_addbegininclude", "merge_addendinclude"};
   static const char* const kCode[] = {"Say(\"m; [ n ]\")", "Beep()", "Let x = 2",
-                                      "Include \"i.jsh\"", "Return"};
-  std::string out = tag.empty() ? "; no tag here\r\n" : "; merge_tag " + tag + "\r\n";
+                                      "Include \"i.jsh\"", "Return", "Say(\"\xC9t\xE9\")",
+                                      "Say(\"\xC3\x89t\xC3\xA9\")"};
+  const bool utf8 = in.Pick(3) == 0;
+  std::string out = utf8 ? "\xEF\xBB\xBF" : "";
+  out += tag.empty() ? "; no tag here\r\n" : "; merge_tag " + tag + (utf8 ? "\xC3\x89" : "\xC9") + "\r\n";
   const std::size_t count = in.Pick(6);
   for (std::size_t k = 0; k < count; ++k) {
     const std::size_t d = in.Pick(6);
@@ -232,7 +247,7 @@ std::string ShapedMergeFile(Bytes& in, const std::string& tag, std::size_t names
       out += kNames[names + in.Pick(2)];
     }
     out += ' ';
-    out += kCode[in.Pick(5)];
+    out += kCode[in.Pick(7)];
     out += "\r\n";
   }
   return out;
@@ -247,9 +262,12 @@ std::string WithoutLineFeeds(std::string_view s) {
 
 void Shaped(Bytes& in) {
   bool codeBeforeKeyword = false;
-  const std::string script = ShapedScript(in, codeBeforeKeyword);
+  // A UTF-8 script starts with the byte-order mark.
+  const std::string bom = in.Pick(3) == 0 ? "\xEF\xBB\xBF" : "";
+  const std::string script = bom + ShapedScript(in, codeBeforeKeyword);
   std::vector<Source> files = {{"C:\\p\\one.velumerge.jss", ShapedMergeFile(in, "P1", 0)}};
-  if (in.Pick(2)) files.push_back({"two.VeLuMerge.jss", ShapedMergeFile(in, "", 2)});
+  // Without a merge_tag line: the path, accented letters included, is the tag.
+  if (in.Pick(2)) files.push_back({"C:\\H\xC3\xA9l\xC3\xA8ne\\two.VeLuMerge.jss", ShapedMergeFile(in, "", 2)});
 
   bool conflicts = false;
   const std::string once = Run(script, files, false, &conflicts);

@@ -111,6 +111,38 @@ TEST_F(AliasUpdate, ByteOrderMarkIsSkippedAndKept) {
   EXPECT_EQ(File(), "\xEF\xBB\xBF[ConfigNames]\r\nnotepad=Bloc-notes\r\nwordpad=Bloc-notes\r\n");
 }
 
+// A file marked UTF-8 is compared and written in UTF-8: the user's line for an accented alias,
+// in another case, is replaced. Any other file is Windows-1252, as before.
+TEST_F(AliasUpdate, Utf8FileInUtf8OthersInWindows1252) {
+  job.aliasField = "\xC3\x89" "diteur ; notepad";  // "Éditeur", UTF-8 as every text in memory
+  job.scriptName = "Bloc-notes \xC3\xA9t\xC3\xA9";
+  struct Case {
+    const char* name;
+    std::string original;
+    std::string merged;
+    std::string removed;
+  };
+  const Case cases[] = {
+      {"UTF-8", "\xEF\xBB\xBF[ConfigNames]\r\n\xC3\xA9" "diteur=Old\r\nexcel=Excel\r\n",
+       "\xEF\xBB\xBF[ConfigNames]\r\n\xC3\x89" "diteur=Bloc-notes \xC3\xA9t\xC3\xA9\r\n"
+       "notepad=Bloc-notes \xC3\xA9t\xC3\xA9\r\nexcel=Excel\r\n",
+       "\xEF\xBB\xBF[ConfigNames]\r\nexcel=Excel\r\n"},
+      {"Windows-1252", "[ConfigNames]\r\n\xE9" "diteur=Old\r\nexcel=Excel\r\n",
+       "[ConfigNames]\r\n\xC9" "diteur=Bloc-notes \xE9t\xE9\r\nnotepad=Bloc-notes \xE9t\xE9\r\n"
+       "excel=Excel\r\n",
+       "[ConfigNames]\r\nexcel=Excel\r\n"},
+  };
+  for (const auto& c : cases) {
+    fake.files.AddFile(kPath, c.original);
+    ASSERT_TRUE(Update()) << c.name;
+    EXPECT_EQ(File(), c.merged) << c.name;
+    ASSERT_TRUE(Update()) << c.name;
+    EXPECT_EQ(File(), c.merged) << c.name << ": again";
+    ASSERT_TRUE(Update(true)) << c.name;
+    EXPECT_EQ(File(), c.removed) << c.name << ": removal";
+  }
+}
+
 TEST_F(AliasUpdate, SharedCopyIsBroughtInForAUserWhoHasNone) {
   fake.files.AddFolder(kDest);
   fake.files.AddFile(kShared + "2024\\Settings\\fra\\ConfigNames.Ini", "[ConfigNames]\r\n");

@@ -32,8 +32,14 @@ TEST(Mask, BlanksStringsAndCommentsAndKeepsLength) {
       {"string and line comment", "a = \"x;y\" ; c\n", "a = \"   \"    \n"},
       {"quote inside a line comment", "; \"\nx\n", "   \nx\n"},
       {"block comment joins its lines", "x /* a\nb */ y\n", "x           y\n"},
-      {"block comment opened inside a line comment",
-       "a ; x /* y\nb\n*/ c\nd\n", "a               c\nd\n"},
+      {"a line comment ends at its line end, a /* in it opens nothing",
+       "a ; x /* y\nb\n*/ c\nd\n", "a         \nb\n   c\nd\n"},
+      {";/* ... ;*/ around code: the code is seen", ";/*\nScript A ()\n;*/\n",
+       "   \nscript a ()\n   \n"},
+      {"/* in code opens a block comment, a ; in it opens nothing", "x /* ; a\n\"b */ y\n",
+       "x              y\n"},
+      {"a byte-order mark is lowered like any byte", "\xEF\xBB\xBFScript\n",
+       "\xEF\xBB\xBFscript\n"},
       {"unclosed string ends with its line", "s = \"abc\nd\n", "s = \"   \nd\n"},
       {"comment opener inside a string", "\"/*\" x\n", "\"  \" x\n"},
       {"stray closer", "a */ b\n", "a    b\n"},
@@ -193,14 +199,20 @@ TEST(MergePass, ConflictWithAnotherPackageIsReportedAndLeavesTheBlock) {
        "Function Foo () ; [ a ] [ VELUCOMMENT-X ]\nEndFunction\n",
        "; merge_tag T\n; merge_replacefunction foo Beep()\n",
        "La fonction \"foo\" est déja utilisé par x\n"},
+      {"UTF-8 script, Windows-1252 merge file: accented name and tag read as UTF-8",
+       "\xEF\xBB\xBFScript R\xC3\x89P\xC3\x89TER (); [ VeLuComment-\xC3\x89" "diteur ]\nEndScript\n",
+       "; merge_tag T\n; merge_replacescript R\xC9P\xC9TER Beep()\n",
+       "Le script \"répéter\" est déja utilisé par éditeur\n"},
   };
   for (const auto& c : cases) {
     std::string conflicts;
     const std::string merged = Merge(c.script, c.mergeFile, &conflicts);
     EXPECT_EQ(conflicts, c.conflicts) << c.name;
     // The block is left untouched (its replacement lines still go before its end).
-    EXPECT_EQ(merged, kInclude + c.script.substr(0, c.script.find('\n') + 1) + Tagged("Beep()") +
-                          c.script.substr(c.script.find('\n') + 1))
+    const std::size_t bom = text::StartsWithUtf8Bom(c.script) ? 3 : 0;
+    const std::size_t body = c.script.find('\n') + 1;
+    EXPECT_EQ(merged, c.script.substr(0, bom) + kInclude + c.script.substr(bom, body - bom) +
+                          Tagged("Beep()") + c.script.substr(body))
         << c.name;
   }
 }
@@ -277,6 +289,57 @@ TEST(MergePass, CodeBeforeAnEndKeywordKeepsALineOfItsOwn) {
     EXPECT_EQ(Merge(once, c.mergeFile), once) << c.name << ": re-installation";
     EXPECT_EQ(Remove(once, c.mergeFile), c.removed) << c.name << ": removal";
     EXPECT_EQ(Remove(Remove(once, c.mergeFile), c.mergeFile), c.removed) << c.name;
+  }
+}
+
+// Comments as the compiler reads them: a ";" comment ends at its line end, whatever it holds;
+// a replaced body is commented out line by line, physical lines inside a block comment too.
+TEST(MergePass, CommentsReadAsTheCompilerReadsThem) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string mergeFile;
+    std::string merged;
+    std::string removed = {};  // when not the script: the end keyword's line split once
+  };
+  const Case cases[] = {
+      {";/* ... ;*/ around a live script: it is merged into",
+       ";/*\nScript A ()\n  Say(1)\nEndScript\n;*/\n", "; merge_tag T\n; merge_addendscript A X\n",
+       ";/*\n" + kInclude + "Script A ()\n  Say(1)\n" + Tagged("X") + "EndScript\n;*/\n"},
+      {"an end include after a ';/*' never closed is found again",
+       "Script A ()\nEndScript\n;/* off\n", "; merge_tag T\n; merge_addendinclude Include \"e.jsh\"\n",
+       kInclude + "Script A ()\nEndScript\n;/* off\n" + Tagged("Include \"e.jsh\"")},
+      {"a replaced body holding \"/*\" in a string hides no later tag",
+       "Script A ()\n  SayString (\"/*\")\nEndScript\nScript B ()\nEndScript\n",
+       "; merge_tag T\n; merge_replacescript A X\n; merge_addendscript B Y\n",
+       kInclude + "Script A ()" + kMarker + "\n" + kMarker + "  SayString (\"/*\")\n" + Tagged("X") +
+           "EndScript\nScript B ()\n" + Tagged("Y") + "EndScript\n"},
+      {"/* in code still opens a block comment", "/* Script A ()\nEndScript */\nScript A ()\nEndScript\n",
+       "; merge_tag T\n; merge_addendscript A X\n",
+       "/* Script A ()\nEndScript */\n" + kInclude + "Script A ()\n" + Tagged("X") + "EndScript\n"},
+      {"a block comment over two lines of a replaced body: both lines marked",
+       "Script A ()\n  Beep () /* a\n  b */\nEndScript\n", "; merge_tag T\n; merge_replacescript A X\n",
+       kInclude + "Script A ()" + kMarker + "\n" + kMarker + "  Beep () /* a\n" + kMarker +
+           "  b */\n" + Tagged("X") + "EndScript\n"},
+      {"the same before EndScript: lines of their own after the marked lines",
+       "Script A ()\n  Beep () /* a\n  b */ EndScript\n", "; merge_tag T\n; merge_replacescript A X\n",
+       kInclude + "Script A ()" + kMarker + "\n" + kMarker + "  Beep () /* a\n" + kMarker +
+           "  b */ \n" + Tagged("X") + "EndScript\n",
+       "Script A ()\n  Beep () /* a\n  b */ \nEndScript\n"},
+      {"a stray EndScript in a replaced function: the line lands whole at its offset",
+       "Function Foo ()\n  Return\n  Say (\"b\")\n  EndScript\nEndFunction\n",
+       "; merge_tag T\n; merge_replacefunction Foo X ()\n",
+       kInclude + "Function Foo ()" + kMarker + "\n" + kMarker + Tagged("X ()") + "  Return\n" +
+           kMarker + "  Say (\"b\")\n  EndScript\nEndFunction\n"},
+  };
+  for (const auto& c : cases) {
+    std::string conflicts;
+    const std::string once = Merge(c.script, c.mergeFile, &conflicts);
+    EXPECT_EQ(conflicts, "") << c.name;
+    EXPECT_EQ(once, c.merged) << c.name;
+    EXPECT_EQ(Merge(once, c.mergeFile), once) << c.name << ": re-installation";
+    EXPECT_EQ(Remove(once, c.mergeFile), c.removed.empty() ? c.script : c.removed)
+        << c.name << ": removal";
   }
 }
 

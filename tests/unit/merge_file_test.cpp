@@ -70,6 +70,45 @@ TEST(ParseMergeFile, TagRules) {
   for (const auto& c : cases) EXPECT_EQ(ParseMergeFile(c.content, c.path).tag, c.tag) << c.name;
 }
 
+// The lines in both forms: as the merge file holds them, and in UTF-8 for a UTF-8 Default.Jss.
+TEST(ParseMergeFile, GivesItsLinesAsWrittenAndInUtf8) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string path;  // UTF-8
+    std::vector<MergeEntry> entries;
+    std::string tag;
+    std::vector<MergeEntry> entriesUtf8;
+    std::string tagUtf8;
+  };
+  const Case cases[] = {
+      {"Windows-1252 merge file: its bytes, and converted",
+       "; merge_tag \xC9" "diteur\r\n; merge_addendscript R\xE9p\xE9ter Say(\"\xE9t\xE9\")\r\n",
+       "C:\\H\xC3\xA9l\xC3\xA8ne\\\xC3\xA9t\xC3\xA9.velumerge.jss",
+       {Entry(TargetScript, 0, "R\xE9p\xE9ter", "Say(\"\xE9t\xE9\")"), SelfInclude("\xE9t\xE9.velumerge.jss")},
+       "\xC9" "diteur",
+       {Entry(TargetScript, 0, "R\xC3\xA9p\xC3\xA9ter", "Say(\"\xC3\xA9t\xC3\xA9\")"),
+        SelfInclude("\xC3\xA9t\xC3\xA9.velumerge.jss")},
+       "\xC3\x89" "diteur"},
+      {"UTF-8 merge file: the mark dropped, a directive on the first line read; default tag",
+       "\xEF\xBB\xBF; merge_addendscript R\xC3\xA9p\xC3\xA9ter Say(\"\xC3\xA9t\xC3\xA9\")\r\n",
+       "C:\\\xD0\x9F\xD1\x91\xD1\x82\xD1\x80\\p.velumerge.jss",
+       {Entry(TargetScript, 0, "R\xC3\xA9p\xC3\xA9ter", "Say(\"\xC3\xA9t\xC3\xA9\")"),
+        SelfInclude("p.velumerge.jss")},
+       "C:\\????\\p",
+       {Entry(TargetScript, 0, "R\xC3\xA9p\xC3\xA9ter", "Say(\"\xC3\xA9t\xC3\xA9\")"),
+        SelfInclude("p.velumerge.jss")},
+       "C:\\\xD0\x9F\xD1\x91\xD1\x82\xD1\x80\\p"},
+  };
+  for (const auto& c : cases) {
+    const MergeFile mf = ParseMergeFile(c.content, c.path);
+    EXPECT_EQ(mf.entries, c.entries) << c.name;
+    EXPECT_EQ(mf.tag, c.tag) << c.name;
+    EXPECT_EQ(mf.entriesUtf8, c.entriesUtf8) << c.name;
+    EXPECT_EQ(mf.tagUtf8, c.tagUtf8) << c.name;
+  }
+}
+
 TEST(ParseMergeFile, EmptyContentGivesNoEntryNotEvenTheInclude) {
   EXPECT_TRUE(ParseMergeFile("", "p.velumerge.jss").entries.empty());
   EXPECT_EQ(ParseMergeFile("\n", "dir/p.velumerge.jss").entries,
@@ -105,6 +144,10 @@ TEST(RemoveTaggedText, RemovesTagLinesAndMarkersOfItsTagOnly) {
       {"a marker of another tag stays", "x; [ VeLuComment-U ]\n", "x; [ VeLuComment-U ]\n"},
       {"a marker line that also holds the tag goes whole",
        "; [ VeLuComment-T ]a ; [ VeLu-T ]\nb\n", "b\n"},
+      {"a tag line right after a byte-order mark: the mark stays",
+       "\xEF\xBB\xBFx ; [ VeLu-T ]\ny\n", "\xEF\xBB\xBFy\n"},
+      {"a ';' comment ends at its line end: a '/*' in it hides no later tag",
+       "; old /*\nx ; [ VeLu-T ]\n; */\n", "; old /*\n; */\n"},
   };
   for (const auto& c : cases) {
     MergeText mt;
@@ -113,6 +156,26 @@ TEST(RemoveTaggedText, RemovesTagLinesAndMarkersOfItsTagOnly) {
     EXPECT_EQ(mt.text, c.cleaned) << c.name;
     EXPECT_EQ(mt.masked.size(), mt.text.size()) << c.name;
   }
+}
+
+// Tags with accented letters, written by this or an earlier installation in UTF-8 or in
+// Windows-1252, in any case.
+TEST(RemoveTaggedText, FindsAMergeFilesTagInEitherEncoding) {
+  const MergeFile mf = ParseMergeFile("; merge_tag \xC9" "diteur\r\n", "p.velumerge.jss");
+  MergeText mt;
+  mt.text =
+      "\xEF\xBB\xBFScript A (); [ VeLuComment-\xC3\xA9" "diteur ]\n"  // UTF-8, other case
+      "; [ VeLuComment-\xC9" "diteur ]  Say(1)\n"                      // Windows-1252
+      "X ; [ VeLu-\xC3\x89" "DITEUR ]\n"                               // UTF-8, capitals
+      "Y ; [ VeLu-\xE9" "diteur ]\n"                                    // Windows-1252, other case
+      "Z ; [ VeLu-\xC3\xA9" "diteurs ]\n"                              // another tag
+      "EndScript\n";
+  RemoveTaggedText(mt, mf);
+  EXPECT_EQ(mt.text,
+            "\xEF\xBB\xBFScript A ()\n"
+            "  Say(1)\n"
+            "Z ; [ VeLu-\xC3\xA9" "diteurs ]\n"
+            "EndScript\n");
 }
 
 TEST(RemoveTaggedText, LineEndsBecomeLineFeedsWithOneFinalLineFeed) {

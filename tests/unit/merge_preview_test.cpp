@@ -87,6 +87,7 @@ TEST_F(MergePreview, RefusesWhatTheInstallerWouldNotProcess) {
   EXPECT_FALSE(fs::exists(Path("out.jss")));
 }
 
+// "/*" in a ";" comment or, in a replaced body, in a string is no limit: no warning for those.
 TEST_F(MergePreview, WarnsAboutTheKnownLimits) {
   const std::string jss = Write("Default.Jss",
                                 "Script A ()\r\n"
@@ -102,10 +103,12 @@ TEST_F(MergePreview, WarnsAboutTheKnownLimits) {
                                   "; merge_addendscript B Say(\"open)\r\n");
   std::string err;
   ASSERT_EQ(Run({jss, merge, "-o", Path("out.jss")}, &err), 0);
-  EXPECT_NE(err.find("Default.Jss:4: \"/*\" inside a \";\" comment"), std::string::npos) << err;
-  EXPECT_NE(err.find("a replaced line holds \"/*\" in a string"), std::string::npos) << err;
+  EXPECT_EQ(err.find("/*"), std::string::npos) << err;
   EXPECT_NE(err.find("the line \"Say(\"open)\" leaves a string open"), std::string::npos) << err;
   EXPECT_NE(err.find("would not give back this Default.Jss"), std::string::npos) << err;
+  // Script B, after the ";" comment holding "/*", is merged into.
+  EXPECT_NE(Read(Path("out.jss")).find("Script B ()\r\nSay(\"open) ; [ VeLu-T ]\r\nEndScript\r\n"),
+            std::string::npos);
 }
 
 // The two real scripts with the example package's merge file: merged, then removed again.

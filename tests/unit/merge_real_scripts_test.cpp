@@ -33,12 +33,28 @@ const std::string kMergeFile =
     "; merge_addendfunction NewTextEventShouldBeSilent SayString(\"silent\")\r\n"
     "; merge_replacefunction SayNotStopped SayString(\"not stopped\")\r\n"
     "; merge_addendscript SaySelectionStart SayString(\"start\")\r\n"
-    "; merge_addendinclude Include \"extras.jsh\"\r\n";
+    "; merge_addendinclude Include \"extras.jsh\"\r\n"
+    // Scripts that stand between ";/*" and ";*/" lines: live code for the compiler.
+    "; merge_addendscript Enter SayString(\"enter\")\r\n"
+    "; merge_replacescript CtrlEnter SayString(\"ctrl enter\")\r\n"
+    "; merge_addendscript TempoTap SayString(\"tap\")\r\n";
 
 struct RealScript {
   const char* file;
   bool hasTwoLineHeader;
+  bool hasTempoScripts;  // TempoTap twice: in a block comment, then live after a ";/*" line
 };
+
+// Expects a replaced block: the marker after `header`, then before every line up to `end`.
+void MarkReplaced(std::string& text, const std::string& header, const std::string& end) {
+  const std::size_t at = text.find(header + "\n");
+  ASSERT_NE(at, std::string::npos) << header;
+  text.insert(at + header.size(), kMarker);
+  for (std::size_t line = text.find('\n', at) + 1; text.compare(line, end.size(), end) != 0;) {
+    text.insert(line, kMarker);
+    line = text.find('\n', line) + 1;
+  }
+}
 
 class RealScripts : public ::testing::TestWithParam<RealScript> {};
 
@@ -60,17 +76,7 @@ TEST_P(RealScripts, MergeLandsWhereExpectedReinstallIsStableRemovalRestores) {
     InsertBefore(expected, "Return iRtn\nEndFunction ; NewTextEventShouldBeSilent\n",
                  Tagged("SayString(\"silent\")"));
   }
-  const std::string notStoppedBody =
-      "If GetQuickSetting (\"AnnounceMessage\") Then\n";
-  const std::size_t header = expected.find("Void Function SayNotStopped ()\n");
-  ASSERT_NE(header, std::string::npos);
-  expected.insert(header + std::string("Void Function SayNotStopped ()").size(), kMarker);
-  const std::size_t body = expected.find(notStoppedBody, header);
-  ASSERT_NE(body, std::string::npos);
-  for (std::size_t line = body; expected.compare(line, 11, "EndFunction") != 0;) {
-    expected.insert(line, kMarker);
-    line = expected.find('\n', line) + 1;
-  }
+  MarkReplaced(expected, "Void Function SayNotStopped ()", "EndFunction ; SayNotStopped\n");
   InsertBefore(expected, "EndFunction ; SayNotStopped\n", Tagged("SayString(\"not stopped\")"));
   {
     // The script's own end: the first EndScript after its header.
@@ -78,6 +84,13 @@ TEST_P(RealScripts, MergeLandsWhereExpectedReinstallIsStableRemovalRestores) {
     ASSERT_NE(h, std::string::npos);
     const std::size_t e = expected.find("\nEndScript", h);
     expected.insert(e + 1, Tagged("SayString(\"start\")"));
+  }
+  InsertBefore(expected, "EndScript ; Enter\n", Tagged("SayString(\"enter\")"));
+  MarkReplaced(expected, "Script CtrlEnter ()", "EndScript ; CtrlEnter\n");
+  InsertBefore(expected, "EndScript ; CtrlEnter\n", Tagged("SayString(\"ctrl enter\")"));
+  if (GetParam().hasTempoScripts) {
+    // Only the live copy: the one in the block comment ends without "; TempoTap".
+    InsertBefore(expected, "EndScript ; TempoTap\n", Tagged("SayString(\"tap\")"));
   }
   expected += Tagged("Include \"extras.jsh\"");
 
@@ -94,8 +107,8 @@ TEST_P(RealScripts, MergeLandsWhereExpectedReinstallIsStableRemovalRestores) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Audacity, RealScripts,
-                         ::testing::Values(RealScript{"testdata/jss/audacity-2018.jss", true},
-                                           RealScript{"testdata/jss/audacity-2016.jss", false}),
+                         ::testing::Values(RealScript{"testdata/jss/audacity-2018.jss", true, true},
+                                           RealScript{"testdata/jss/audacity-2016.jss", false, false}),
                          [](const ::testing::TestParamInfo<RealScript>& param) {
                            return param.index == 0 ? std::string("Audacity2018") : std::string("Audacity2016");
                          });

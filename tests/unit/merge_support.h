@@ -24,10 +24,9 @@ inline std::string RunFiles(std::string text, const std::vector<MergeSource>& fi
   mt.text = std::move(text);
   for (const auto& f : files) {
     const MergeFile mf = ParseMergeFile(f.content, f.path);
-    RemoveTaggedText(mt, mf.tag);
+    RemoveTaggedText(mt, mf);
     if (removeOnly) continue;
-    mt.tag = mf.tag;
-    mergePass(mt, mf.entries);
+    MergeInto(mt, mf);
     if (conflicts) *conflicts += mt.conflicts;
   }
   return mt.text;

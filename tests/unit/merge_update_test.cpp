@@ -96,6 +96,67 @@ TEST_F(DefaultJssUpdate, ReinstallIsByteIdenticalAndRemovalGivesBackTheOriginal)
                             "- Enregistrement du Default.Jss", " Fichier enregistré !"}));
 }
 
+// A Default.Jss marked UTF-8 gets its lines in UTF-8, whatever the merge file's encoding; any
+// other gets the merge file's bytes. The merge file lies under a folder with accented letters,
+// which the default tag holds.
+TEST_F(DefaultJssUpdate, Utf8DefaultJssGetsUtf8LinesOthersTheMergeFilesBytes) {
+  const std::string folder = kDest + "\xC3\x89t\xC3\xA9\\";  // "Été", UTF-8 as every path
+  const std::string tagUtf8 = folder + "notepad";
+  const std::string tag1252 = kDest + "\xC9t\xE9\\notepad";
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string original;
+    std::string mergeFile;
+    std::string merged;
+  };
+  const Case cases[] = {
+      {"UTF-8 Default.Jss, Windows-1252 merge file",
+       bom + "Script R\xC3\xA9p\xC3\xA9ter ()\r\nEndScript\r\n",
+       "; merge_addendscript R\xE9p\xE9ter Say(\"\xE9t\xE9\")\r\n",
+       bom + "Include \"notepad.velumerge.jss\" ; [ VeLu-" + tagUtf8 + " ]\r\n" +
+           "Script R\xC3\xA9p\xC3\xA9ter ()\r\nSay(\"\xC3\xA9t\xC3\xA9\") ; [ VeLu-" + tagUtf8 +
+           " ]\r\nEndScript\r\n"},
+      {"UTF-8 Default.Jss, UTF-8 merge file with a directive on its first line",
+       bom + "Script R\xC3\xA9p\xC3\xA9ter ()\r\nEndScript\r\n",
+       bom + "; merge_addendscript R\xC3\xA9p\xC3\xA9ter Say(\"\xC3\xA9t\xC3\xA9\")\r\n"
+           "; merge_tag \xC3\x89" "diteur\r\n",
+       bom + "Include \"notepad.velumerge.jss\" ; [ VeLu-\xC3\x89" "diteur ]\r\n" +
+           "Script R\xC3\xA9p\xC3\xA9ter ()\r\nSay(\"\xC3\xA9t\xC3\xA9\") ; [ VeLu-\xC3\x89" "diteur ]\r\n"
+           "EndScript\r\n"},
+      {"Windows-1252 Default.Jss: bytes as before",
+       "Script R\xE9p\xE9ter ()\r\nEndScript\r\n",
+       "; merge_addendscript R\xE9p\xE9ter Say(\"\xE9t\xE9\")\r\n",
+       "Include \"notepad.velumerge.jss\" ; [ VeLu-" + tag1252 + " ]\r\n" +
+           "Script R\xE9p\xE9ter ()\r\nSay(\"\xE9t\xE9\") ; [ VeLu-" + tag1252 + " ]\r\nEndScript\r\n"},
+  };
+  job.mergeFiles[0].path = folder + "notepad.velumerge.jss";
+  for (const auto& c : cases) {
+    fake.files.AddFile(kDefaultJss, c.original);
+    fake.files.AddFile(job.mergeFiles[0].path, c.mergeFile);
+    ASSERT_TRUE(Update()) << c.name;
+    EXPECT_EQ(DefaultJss(), c.merged) << c.name;
+    ASSERT_TRUE(Update()) << c.name;
+    EXPECT_EQ(DefaultJss(), c.merged) << c.name << ": re-installation";
+    ASSERT_TRUE(Update(true)) << c.name;
+    EXPECT_EQ(DefaultJss(), c.original) << c.name << ": removal";
+  }
+}
+
+// Lines an earlier installation wrote in Windows-1252 into a UTF-8 Default.Jss are found again.
+TEST_F(DefaultJssUpdate, Windows1252LinesInAUtf8DefaultJssAreFoundAgain) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string original = bom + "Script A ()\r\nEndScript\r\n";
+  fake.files.AddFile(kMergePath, "; merge_tag \xC9t\xE9\r\n; merge_addendscript A Beep()\r\n");
+  fake.files.AddFile(kDefaultJss, bom + "Include \"notepad.velumerge.jss\" ; [ VeLu-\xC9t\xE9 ]\r\n" +
+                                      "Script A ()\r\nBeep() ; [ VeLu-\xC9t\xE9 ]\r\nEndScript\r\n");
+  ASSERT_TRUE(Update());
+  EXPECT_EQ(DefaultJss(), bom + "Include \"notepad.velumerge.jss\" ; [ VeLu-\xC3\x89t\xC3\xA9 ]\r\n" +
+                              "Script A ()\r\nBeep() ; [ VeLu-\xC3\x89t\xC3\xA9 ]\r\nEndScript\r\n");
+  ASSERT_TRUE(Update(true));
+  EXPECT_EQ(DefaultJss(), original);
+}
+
 TEST_F(DefaultJssUpdate, RemovalFromAFileThatNeverGotTheLinesOnlyNormalisesLineEnds) {
   fake.files.AddFile(kDefaultJss, "; a\nScript A ()\r\n; b\rEndScript");
   ASSERT_TRUE(Update(true));

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "merge/mask_scan.h"
 #include "merge/merge_file.h"
 #include "merge/script_reader.h"
 
@@ -38,58 +37,6 @@ bool ReadFile(const std::string& path, std::string& out) {
   return !in->bad();
 }
 
-// A "/*" in a ";" comment opens a block comment for the installer's scanner.
-void WarnCommentOpenersInLineComments(const std::string& name, const std::string& text) {
-  std::string masked;
-  std::size_t line = 1;
-  std::size_t counted = 0;
-  merge::detail::MaskScan(text, masked, [&](std::size_t lineStart, std::size_t semicolon,
-                                            std::size_t lineFeed) {
-    const std::string_view comment = std::string_view(text).substr(semicolon, lineFeed - semicolon);
-    if (comment.find("/*") == std::string_view::npos) return;
-    for (; counted < lineStart; ++counted) line += text[counted] == '\n';
-    std::cerr << "warning: " << name << ":" << line
-              << ": \"/*\" inside a \";\" comment opens a block comment for the installer: no "
-                 "script or function is merged into until the next \"*/\"\n";
-  });
-}
-
-// Whether a line holds "/*" inside a string (before any comment).
-bool OpenerInString(std::string_view line) {
-  bool inString = false;
-  for (std::size_t k = 0; k < line.size(); ++k) {
-    const char c = line[k];
-    if (c == '"') {
-      inString = !inString;
-    } else if (!inString && (c == ';' || (c == '/' && k + 1 < line.size() && line[k + 1] == '*'))) {
-      return false;
-    } else if (inString && c == '/' && k + 1 < line.size() && line[k + 1] == '*') {
-      return true;
-    }
-  }
-  return false;
-}
-
-// A replaced body line holding "/*" in a string becomes a comment line that opens a block
-// comment, which hides later tags from the cleanup.
-void WarnReplacedLinesWithOpeners(const std::string& merged, const std::string& tag) {
-  const std::string marker = merge::BlockMarker(tag);
-  std::size_t start = 0;
-  std::size_t line = 1;
-  while (start < merged.size()) {
-    std::size_t end = merged.find('\n', start);
-    if (end == std::string::npos) end = merged.size();
-    const std::string_view text = std::string_view(merged).substr(start, end - start);
-    if (text.substr(0, marker.size()) == marker && OpenerInString(text.substr(marker.size()))) {
-      std::cerr << "warning: line " << line << " of the result: a replaced line holds \"/*\" in "
-                << "a string; commented out, it opens a block comment that hides later tags "
-                   "from the cleanup\n";
-    }
-    start = end + 1;
-    ++line;
-  }
-}
-
 // Merge lines the cleanup could not find again.
 void WarnUnsafeMergeLines(const std::string& name, const merge::MergeFile& mergeFile) {
   for (const auto& e : mergeFile.entries) {
@@ -112,7 +59,7 @@ struct Source {
 std::string Clean(std::string text, const std::vector<Source>& sources) {
   merge::MergeText mt;
   mt.text = std::move(text);
-  for (const auto& s : sources) merge::RemoveTaggedText(mt, s.mergeFile.tag);
+  for (const auto& s : sources) merge::RemoveTaggedText(mt, s.mergeFile);
   return mt.text;
 }
 
@@ -169,16 +116,14 @@ int RunMergePreview(int argc, char** argv) {
 
   std::string normalised = original;
   merge::NormaliseLineEnds(normalised);
-  WarnCommentOpenersInLineComments(files[0], normalised);
 
   merge::MergeText mt;
   mt.text = original;
   std::string conflicts;
   for (const auto& s : sources) {
-    merge::RemoveTaggedText(mt, s.mergeFile.tag);
+    merge::RemoveTaggedText(mt, s.mergeFile);
     if (removeOnly) continue;
-    mt.tag = s.mergeFile.tag;
-    merge::mergePass(mt, s.mergeFile.entries);
+    merge::MergeInto(mt, s.mergeFile);
     conflicts += mt.conflicts;
   }
   if (!conflicts.empty()) {
@@ -187,7 +132,6 @@ int RunMergePreview(int argc, char** argv) {
     return 1;
   }
   if (!removeOnly) {
-    for (const auto& s : sources) WarnReplacedLinesWithOpeners(mt.text, s.mergeFile.tag);
     if (Clean(mt.text, sources) != Clean(normalised, sources)) {
       std::cerr << "warning: removing these merge files again would not give back this "
                    "Default.Jss\n";

@@ -204,9 +204,10 @@ bool DefaultDate(std::int64_t& date, std::ostream& err) {
   return true;
 }
 
-// Reads and checks a manifest; prints the mistakes. `overrides` as given to --set.
+// Reads and checks a manifest; prints the mistakes, then `outcome` (", nothing written").
+// `overrides` as given to --set.
 std::optional<Manifest> LoadManifest(const std::string& path, std::int64_t date, const std::vector<Override>& overrides,
-                                     std::ostream& err) {
+                                     const std::string& outcome, std::ostream& err) {
   std::string content;
   if (!ReadWholeFile(P(path), content)) {
     err << "velupack: cannot read the manifest " << path << ": " << WhyUnreadable(P(path)) << "\n";
@@ -216,7 +217,7 @@ std::optional<Manifest> LoadManifest(const std::string& path, std::int64_t date,
   auto manifest = ParseManifest(P(path), content, date, errors, overrides);
   if (!manifest) {
     for (const std::string& e : errors) err << e << "\n";
-    err << "velupack: nothing written (" << errors.size() << (errors.size() == 1 ? " mistake)\n" : " mistakes)\n");
+    err << "velupack: " << outcome << " (" << errors.size() << (errors.size() == 1 ? " mistake)\n" : " mistakes)\n");
   }
   return manifest;
 }
@@ -241,7 +242,7 @@ int Build(const std::vector<std::string>& args, const std::string& selfPath, std
 
   std::int64_t date = 0;
   if (!DefaultDate(date, err)) return 1;
-  const auto manifest = LoadManifest(manifestArg, date, overrides, err);
+  const auto manifest = LoadManifest(manifestArg, date, overrides, "nothing written", err);
   if (!manifest) return 1;
 
   const fs::path stubPath = stubArg.empty() ? P(selfPath).parent_path() / "VeLu.exe" : P(stubArg);
@@ -478,7 +479,7 @@ int Verify(const std::vector<std::string>& args, std::ostream& out, std::ostream
   Opened o;
   if (!Open(path, o, err)) return 1;
   if (const std::string against = a.Option("--against"); !against.empty()) {
-    const auto manifest = LoadManifest(against, 0, {}, err);
+    const auto manifest = LoadManifest(against, 0, {}, "the manifest cannot be compared", err);
     if (!manifest) return 1;
     return VerifyAgainst(o, path, *manifest, out, err);
   }

@@ -83,6 +83,13 @@ int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdin), _O_BINARY);
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.push_back(Utf8(argv[i]));
+  // Our own file, wherever the command line found it (the default stub lies beside it).
+  std::wstring self(32768, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+  if (length > 0 && length < self.size() && !args.empty()) {
+    self.resize(length);
+    args[0] = Utf8(self.c_str());
+  }
   return Run(std::move(args));
 }
 #else

@@ -313,6 +313,46 @@ TEST(VelupackBuild, EveryMistakeIsNamedWithItsLineAndNothingIsWritten) {
   }
 }
 
+// The package's merge files are read at build time: what the installer would not recognise, would
+// ignore, or could not remove again is named with its line, in UTF-8; the build goes on.
+TEST(VelupackBuild, MergeFilesAreCheckedWithTheirLines) {
+  const struct {
+    std::string line, warning;  // the warning's text after "LINE: ", or none
+  } lines[] = {
+      {"; merge_tag Bloc]Notes", "the tag \"Bloc]Notes\" holds \"]\": the lines it marks could not be found again"},
+      {"; merge_addendscript\tSayLine Beep ()", "\"merge_addendscript\" is followed by a tab: the installer does not recognise it"},
+      {";\tmerge_addendinclude Include \"x.jsh\"", "\"merge_addendinclude\" is preceded by a tab"},
+      {"; merge_addendscript SayLine", "\"merge_addendscript\" needs a script name and a code line: the installer ignores it"},
+      {"; merge_replacefunction Foo\tBar ()", "\"merge_replacefunction\": the function name holds a tab, which does not "
+                                             "separate words: it names no function"},
+      {"; merge_replacescript SayLine\tBeep()", "\"merge_replacescript\" needs a script name and a code line: the installer "
+                                               "ignores it (a tab does not separate words)"},
+      {"; merge_addbegininclude ", "\"merge_addbegininclude\" needs a code line"},
+      {"; merge_addendfunction Foo Say (\"\xE9t\xE9)",
+       "the line \"Say (\"\xC3\xA9t\xC3\xA9)\" leaves a string open or holds a comment delimiter"},
+      {"; merge_addendscript SayLine Beep () /* bip */", "the line \"Beep () /* bip */\" leaves a string open"},
+      {"; MERGE_ADDENDSCRIPT SayLine SayString (\"\xE9\")", ""},
+      {"; an ordinary comment\twith a tab", ""},
+      {"Script SayLine ()", ""},
+  };
+  std::string merge;
+  for (const auto& l : lines) merge += l.line + "\r\n";
+  Sources dir;
+  dir.Write("m.velumerge.jss", merge);
+  const Ran r = dir.Build(kGood + "[File]\nSource = m.velumerge.jss\nGroup = 2024\nFlags = AssociateDefaultJss\n");
+  ASSERT_EQ(r.rc, 0) << r.err;
+  std::size_t expected = 0;
+  for (std::size_t k = 0; k < std::size(lines); ++k) {
+    if (lines[k].warning.empty()) continue;
+    ++expected;
+    const std::string want = "warning: m.velumerge.jss:" + std::to_string(k + 1) + ": " + lines[k].warning;
+    EXPECT_NE(r.err.find(want), std::string::npos) << want << "\n" << r.err;
+  }
+  std::size_t printed = 0;
+  for (std::size_t at = r.err.find("warning: "); at != std::string::npos; at = r.err.find("warning: ", at + 1)) ++printed;
+  EXPECT_EQ(printed, expected) << r.err;  // and nothing about the sound lines
+}
+
 // A --set value is checked like the manifest's own, and named as coming from the command line.
 TEST(VelupackBuild, CommandLineValuesAreChecked) {
   Sources dir;

@@ -16,6 +16,7 @@
 #include "init.h"
 #include "manifest.h"
 #include "md5.h"
+#include "merge_checks.h"
 #include "package/extraction.h"
 #include "package/package_reader.h"
 #include "package/password.h"
@@ -268,6 +269,16 @@ int Build(const std::vector<std::string>& args, const std::string& selfPath, std
   if (!clash.empty()) {
     err << "velupack: the output " << output << " is " << clash << ": choose another -o (nothing written)\n";
     return 1;
+  }
+
+  // Merge files: what their own text tells, as merge-preview would say it.
+  std::set<std::string> checked;
+  for (const ManifestFile& f : manifest->files) {
+    if (!(f.flags & package::file_flags::AssociateDefaultJss) || !checked.insert(f.sourceText).second) continue;
+    std::string content;
+    if (!ReadWholeFile(f.source, content)) continue;  // the build below says why
+    for (const MergeWarning& w : CheckMergeFile(content))
+      err << "warning: " << f.sourceText << ":" << w.line << ": " << w.message << "\n";
   }
 
   bool signatureRemoved = false;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # velupack on Windows, with accented file names everywhere: init, build, inspect, verify,
 # extract and merge-preview open and write their files by their real names, print UTF-8, and
-# refuse an output that is the manifest however it is spelled.
+# build refuses an output that is the manifest however it is spelled.
 #   velupack_wine_test.sh VELUPACK.exe VELU.exe   (run through wine-run.sh)
 set -euo pipefail
 velupack=$1
@@ -50,5 +50,17 @@ rc=$?
 set -e
 [ "$rc" = 1 ] || fail "a missing installer gave $rc"
 grep -q 'cannot open manquant é.exe: no such file or folder' missing.txt || { cat missing.txt; fail "missing"; }
+
+# merge-preview: an accented input and output, and a Windows-1252 merge file's text printed in UTF-8.
+printf 'Script \xc9dition ()\r\nEndScript\r\n' > "Défaut.jss"
+printf '; merge_tag \xc9diteur\r\n; merge_addendscript \xc9dition Beep ()\r\n; merge_addendscript \xc9dition Say ("\xe9)\r\n' \
+  > "Éditeur.velumerge.jss"
+vp merge-preview "Défaut.jss" "Éditeur.velumerge.jss" -o "Résultat.jss" 2> preview.txt || { cat preview.txt; fail "merge-preview"; }
+[ -f "Résultat.jss" ] || { ls; fail "no Résultat.jss"; }
+grep -q 'Beep () ; \[ VeLu-' "Résultat.jss" || fail "nothing merged into Résultat.jss"
+grep -q 'Éditeur.velumerge.jss:3: the line "Say ("é)" leaves a string open' preview.txt || { cat preview.txt; fail "warning not in UTF-8"; }
+# Standard output carries the saved text as it is: CR LF, never CR CR LF.
+vp merge-preview "Défaut.jss" "Éditeur.velumerge.jss" > stdout.jss 2>/dev/null || fail "merge-preview to the standard output"
+cmp -s stdout.jss "Résultat.jss" || fail "the standard output differs from -o"
 
 echo "velupack under Wine: accented names read and written, UTF-8 output, manifest kept"

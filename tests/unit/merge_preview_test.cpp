@@ -154,7 +154,11 @@ TEST_F(MergePreview, ReportsDirectivesThatLandNowhere) {
                                 "  Say (\"/* not a comment\")\r\n"
                                 "EndFunction\r\n"
                                 "Script \xC9t\xE9 ()\r\n"
-                                "EndScript\r\n");
+                                "EndScript\r\n"
+                                ";/*\r\n"  // switched on: a ";" comment ends at its line end
+                                "Script E ()\r\n"
+                                "EndScript\r\n"
+                                ";*/\r\n");
   const std::string merge = Write("pkg.velumerge.jss",
                                   "; merge_tag T\r\n"                         // 1
                                   "; merge_addendscript A Beep ()\r\n"        // 2: lands
@@ -164,7 +168,8 @@ TEST_F(MergePreview, ReportsDirectivesThatLandNowhere) {
                                   "; merge_addendscript \xE9t\xE9 Beep ()\r\n"  // 6: lands (case disregarded)
                                   "; merge_addendscript Z Beep ()\r\n"        // 7: no such script
                                   "; merge_addendscript\tA Beep ()\r\n"       // 8: not recognised
-                                  "; merge_addendscript A Say (\"\xE9)\r\n"); // 9: its tag cannot be removed
+                                  "; merge_addendscript A Say (\"\xE9)\r\n"   // 9: its tag cannot be removed
+                                  "; merge_addendscript E Beep ()\r\n");      // 10: lands
   std::string err;
   ASSERT_EQ(Run({jss, merge, "-o", Path("out.jss")}, &err), 0) << err;
   const std::string name = Path("pkg.velumerge.jss");
@@ -175,7 +180,7 @@ TEST_F(MergePreview, ReportsDirectivesThatLandNowhere) {
         name + ":8: \"merge_addendscript\" is followed by a tab",
         name + ":9: the line \"Say (\"\xC3\xA9)\" leaves a string open"})
     EXPECT_NE(err.find("warning: " + line), std::string::npos) << line << "\n" << err;
-  for (const char* quiet : {":2:", ":4:", ":6:"}) EXPECT_EQ(err.find(name + quiet), std::string::npos) << quiet << err;
+  for (const char* quiet : {":2:", ":4:", ":6:", ":10:"}) EXPECT_EQ(err.find(name + quiet), std::string::npos) << quiet << err;
 
   ASSERT_EQ(Run({"--remove", Path("out.jss"), merge, "-o", Path("back.jss")}, &err), 0);
   EXPECT_NE(err.find(name + ":9: the line"), std::string::npos) << err;

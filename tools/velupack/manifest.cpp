@@ -1,13 +1,11 @@
 #include "manifest.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <map>
-#include <set>
 #include <system_error>
 
 #include "core/dates.h"

@@ -1,6 +1,10 @@
 // velupack merge-preview as an author uses it: files in, the installer's Default.Jss out.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -77,14 +81,110 @@ TEST_F(MergePreview, ConflictPrintsTheReportWritesNothingAndFails) {
       << err;
 }
 
+// Exit codes as everywhere in velupack: 1 for a failure (a missing input included), 2 for a
+// wrong command line; nothing written either way.
 TEST_F(MergePreview, RefusesWhatTheInstallerWouldNotProcess) {
   const std::string merge = Write("pkg.velumerge.jss", "; merge_tag T\r\n");
+  const std::string jss = Write("Default.Jss", kScript);
   const std::string nul = Write("Nul.Jss", std::string("Script A ()\r\n\0", 14));
-  EXPECT_NE(Run({nul, merge, "-o", Path("out.jss")}), 0);
-  EXPECT_NE(Run({Path("missing.jss"), merge, "-o", Path("out.jss")}), 0);
-  EXPECT_NE(Run({nul, Path("missing.velumerge.jss"), "-o", Path("out.jss")}), 0);
-  EXPECT_NE(Run({nul}), 0);
+  const struct {
+    std::vector<std::string> args;
+    int rc;
+    std::string expected;
+  } cases[] = {
+      {{nul, merge, "-o", Path("out.jss")}, 1, "holds a NUL byte"},
+      {{Path("missing.jss"), merge, "-o", Path("out.jss")}, 1, "cannot read " + Path("missing.jss") + ": no such file"},
+      {{jss, Path("missing.velumerge.jss"), "-o", Path("out.jss")}, 1, "cannot read"},
+      {{dir_.string(), merge, "-o", Path("out.jss")}, 1, ": it is a folder"},
+      {{jss}, 2, "usage: velupack merge-preview"},
+      {{jss, merge, "-o"}, 2, "-o needs a value"},
+      {{jss, merge, "--colour", "-o", Path("out.jss")}, 2, "unknown option \"--colour\""},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    EXPECT_EQ(Run(c.args, &err), c.rc) << c.expected;
+    EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+  }
   EXPECT_FALSE(fs::exists(Path("out.jss")));
+}
+
+// -o may name DEFAULT.JSS (written beside it and renamed), never a merge file; a write that fails
+// (here the file size limit, as a full disk would) leaves DEFAULT.JSS whole.
+TEST_F(MergePreview, TheOutputIsWrittenBesideItsPlaceAndNeverOverAMergeFile) {
+  const std::string merge = Write("pkg.velumerge.jss", "; merge_tag T\r\n; merge_addendscript SayHello Beep ()\r\n");
+  const std::string mergeBytes = Read(merge);
+  fs::create_directory(dir_ / "sub");
+  std::string err;
+  EXPECT_EQ(Run({Write("Default.Jss", kScript), merge, "-o", Path("sub/../pkg.velumerge.jss")}, &err), 1);
+  EXPECT_NE(err.find("is the merge file"), std::string::npos) << err;
+  EXPECT_EQ(Read(merge), mergeBytes);
+
+  ASSERT_EQ(Run({Path("Default.Jss"), merge, "-o", Path("Default.Jss")}), 0);
+  const std::string merged = Read(Path("Default.Jss"));
+  EXPECT_NE(merged.find("Beep () ; [ VeLu-T ]"), std::string::npos) << merged;
+
+  const std::string big = kScript + std::string(1 << 20, ';') + "\r\n";
+  Write("Big.Jss", big);
+  const auto mergeUnderALimit = [&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit = {64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::vector<std::string> args = {Path("Big.Jss"), merge, "-o", Path("Big.Jss")};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::exit(RunMergePreview(static_cast<int>(argv.size()), argv.data()));  // its own stderr: the death test reads it
+  };
+  EXPECT_EXIT(mergeUnderALimit(), ::testing::ExitedWithCode(1), "cannot write .*Big.Jss: .*\\(nothing written\\)");
+  EXPECT_EQ(Read(Path("Big.Jss")), big);
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find("velupack-"), std::string::npos) << entry.path();
+}
+
+// Each script or function directive that lands nowhere is named with its line: no such block, or
+// a block that a block comment hides. With --remove, only what concerns the removal.
+TEST_F(MergePreview, ReportsDirectivesThatLandNowhere) {
+  const std::string jss = Write("Default.Jss",
+                                "Script A ()\r\n"
+                                "EndScript\r\n"
+                                "/* kept for later\r\n"
+                                "Script B ()\r\n"
+                                "EndScript\r\n"
+                                "*/\r\n"
+                                "Void Function C ()\r\n"
+                                "  Say (\"/* not a comment\")\r\n"
+                                "EndFunction\r\n"
+                                "Script \xC9t\xE9 ()\r\n"
+                                "EndScript\r\n"
+                                ";/*\r\n"  // switched on: a ";" comment ends at its line end
+                                "Script E ()\r\n"
+                                "EndScript\r\n"
+                                ";*/\r\n");
+  const std::string merge = Write("pkg.velumerge.jss",
+                                  "; merge_tag T\r\n"                         // 1
+                                  "; merge_addendscript A Beep ()\r\n"        // 2: lands
+                                  "; merge_addendscript B Beep ()\r\n"        // 3: in a block comment
+                                  "; merge_replacefunction C Beep ()\r\n"     // 4: lands
+                                  "; merge_addendfunction D Beep ()\r\n"      // 5: no such function
+                                  "; merge_addendscript \xE9t\xE9 Beep ()\r\n"  // 6: lands (case disregarded)
+                                  "; merge_addendscript Z Beep ()\r\n"        // 7: no such script
+                                  "; merge_addendscript\tA Beep ()\r\n"       // 8: not recognised
+                                  "; merge_addendscript A Say (\"\xE9)\r\n"   // 9: its tag cannot be removed
+                                  "; merge_addendscript E Beep ()\r\n");      // 10: lands
+  std::string err;
+  ASSERT_EQ(Run({jss, merge, "-o", Path("out.jss")}, &err), 0) << err;
+  const std::string name = Path("pkg.velumerge.jss");
+  for (const std::string& line :
+       {name + ":3: the script \"B\" stands inside a block comment (/* ... */) of " + jss + ": the installer merges nothing into it\n",
+        name + ":5: no function \"D\" in " + jss + ": the directive merges nothing\n",
+        name + ":7: no script \"Z\" in " + jss + ": the directive merges nothing\n",
+        name + ":8: \"merge_addendscript\" is followed by a tab",
+        name + ":9: the line \"Say (\"\xC3\xA9)\" leaves a string open"})
+    EXPECT_NE(err.find("warning: " + line), std::string::npos) << line << "\n" << err;
+  for (const char* quiet : {":2:", ":4:", ":6:", ":10:"}) EXPECT_EQ(err.find(name + quiet), std::string::npos) << quiet << err;
+
+  ASSERT_EQ(Run({"--remove", Path("out.jss"), merge, "-o", Path("back.jss")}, &err), 0);
+  EXPECT_NE(err.find(name + ":9: the line"), std::string::npos) << err;
+  for (const char* merging : {":3:", ":5:", ":7:", ":8:"}) EXPECT_EQ(err.find(name + merging), std::string::npos) << merging << err;
 }
 
 // "/*" in a ";" comment or, in a replaced body, in a string is no limit: no warning for those.

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <sstream>
 
 #include "builder.h"
 #include "commands.h"
 #include "core/log.h"
+#include "core/text.h"
+#include "host_files.h"
 #include "manifest.h"
 #include "md5.h"
 #include "package/extraction.h"
@@ -25,6 +33,7 @@ using package::ScanResult;
 constexpr const char* kExe = "C:\\Setup.exe";
 
 std::vector<std::uint8_t> FileBytes(const fs::path& p) { return test::ReadBytes(p.string()); }
+std::string FileText(const fs::path& p) { return test::ReadText(p.string()); }
 
 Manifest ParseExample() {
   const fs::path path = test::SourcePath("examples/notepad.ini");
@@ -38,9 +47,10 @@ Manifest ParseExample() {
 struct TempDir {
   fs::path path;
   TempDir() {
+    // Unique per run: several build folders may run these tests at the same time.
     path = fs::temp_directory_path() /
-           ("velupack_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("velupack_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(std::random_device{}()));
     fs::remove_all(path);
     fs::create_directories(path);
   }
@@ -54,7 +64,30 @@ struct TempDir {
     std::ofstream(p, std::ios::binary) << content;
     return p;
   }
+  std::string operator/(const std::string& name) const { return (path / name).string(); }
 };
+
+struct Ran {
+  int rc = 0;
+  std::string out, err;
+};
+
+Ran Velupack(const std::vector<std::string>& args, const std::string& self = "") {
+  std::ostringstream out, err;
+  Ran r;
+  r.rc = RunVelupack(args, self, out, err);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+// SOURCE_DATE_EPOCH for the length of a test.
+struct ScopedEpoch {
+  explicit ScopedEpoch(const char* value) { ::setenv("SOURCE_DATE_EPOCH", value, 1); }
+  ~ScopedEpoch() { ::unsetenv("SOURCE_DATE_EPOCH"); }
+};
+
+const std::string kWave = std::string("RIFF\x24\0\0\0WAVEfmt ", 16) + std::string(20, '\0');
 
 TEST(Md5, KnownDigestsAndTheSystemsDigestAgree) {
   EXPECT_EQ(Md5Hex(nullptr, 0), "d41d8cd98f00b204e9800998ecf8427e");
@@ -137,11 +170,7 @@ TEST(VelupackRoundTrip, ExamplePackReadsBackExactly) {
   }
 }
 
-struct MistakeCase {
-  const char* what;
-  std::string manifest;
-  std::string expected;  // "notepad.ini:LINE: ..." part
-};
+// --- manifest mistakes ----------------------------------------------------------------------------
 
 const std::string kGood =
     "[Package]\n"                      // 1
@@ -154,115 +183,611 @@ const std::string kGood =
     "Destination = %JawsScriptPath%\n" // 8
     "Group = 2024\n";                  // 9
 
+// kGood with line `line` (from 1) replaced by `text` (several lines, or none when empty).
+std::string Edit(int line, const std::string& text) {
+  std::string out;
+  std::istringstream in(kGood);
+  std::string l;
+  for (int n = 1; std::getline(in, l); ++n) out += n == line ? (text.empty() ? "" : text + "\n") : l + "\n";
+  return out;
+}
+std::string Destination(const std::string& value) { return Edit(8, "Destination = " + value); }
+
+// The folder every mistake case runs in.
+struct Sources : TempDir {
+  Sources() {
+    Write("a.jss", "Script A ()\r\nEndScript\r\n");
+    Write("b.jss", "Script B ()\r\nEndScript\r\n");
+    Write("readme.txt", "Lisez-moi\r\n");
+    Write("w.wav", kWave);
+    Write("n.wav", "ID3 this is an mp3");
+    Write("VeLu.exe", test::PeStub(0, 0));
+  }
+  Ran Build(const std::string& manifest, std::vector<std::string> more = {}) const {
+    Write("m.ini", manifest);
+    std::vector<std::string> args = {"build", *this / "m.ini", "-o", *this / "Setup.exe", "--stub", *this / "VeLu.exe"};
+    args.insert(args.end(), more.begin(), more.end());
+    return Velupack(args);
+  }
+};
+
+struct MistakeCase {
+  const char* what;
+  std::string manifest;
+  std::string expected;  // "m.ini:LINE: ..." part
+};
+
 TEST(VelupackBuild, EveryMistakeIsNamedWithItsLineAndNothingIsWritten) {
+  const std::string secondGroup = "[Group]\nName = 2020\n";
   const MistakeCase cases[] = {
+      // What the first version already caught.
       {"unknown key", kGood + "Colour = blue\n", "m.ini:10: unknown key \"Colour\" in [File]"},
-      {"unknown package flag", "[Package]\nFlags = RestartJawsDefault Reboot\n" + kGood.substr(10),
-       "m.ini:2: unknown flag \"Reboot\""},
+      {"unknown package flag", Edit(3, "ScriptName = Notepad\nFlags = RestartJawsDefault Reboot"),
+       "m.ini:4: unknown flag \"Reboot\""},
       {"unknown file flag", kGood + "Flags = Compile, Hidden\n", "m.ini:10: unknown flag \"Hidden\""},
-      {"missing file", kGood + "[File]\nSource = nothere.jss\nDestination = %User%\nGroup = 2024\n",
-       "m.ini:11: Source \"nothere.jss\" is not a file"},
-      {"not Windows-1252", "[Package]\nApplicationName = Bloc\xE2\x9C\x93notes\n" + kGood.substr(39),
+      {"missing file", kGood + "[File]\nSource = nothere.jss\nGroup = 2024\n", "m.ini:11: Source \"nothere.jss\" is not a file"},
+      {"not Windows-1252", Edit(2, "ApplicationName = Bloc\xE2\x9C\x93notes"),
        "m.ini:2: ApplicationName: \"Bloc\xE2\x9C\x93notes\" cannot be written in Windows-1252"},
-      {"destination without macro", kGood.substr(0, kGood.find("Destination")) + "Destination = C:\\JAWS\\\nGroup = 2024\n",
-       "m.ini:8: Destination must begin with a folder macro"},
-      {"destination climbing out", kGood.substr(0, kGood.find("Destination")) + "Destination = %User%\\..\\x\nGroup = 2024\n",
-       "m.ini:8: Destination must not hold \"..\""},
-      {"name with a separator", kGood + "Name = sub\\a.jss\n", "m.ini:6: file name \"sub\\a.jss\" must be a plain name"},
-      {"name with ..", kGood + "Name = ..\n", "m.ini:6: file name \"..\" must be a plain name"},
-      {"two files, one target", kGood + "[File]\nSource = b.jss\nName = A.JSS\nDestination = %JawsScriptPath%\\\nGroup = 2024\n",
-       "m.ini:10: two files with one target: %JawsScriptPath%\\A.JSS (also at line 6)"},
-      {"unknown group", kGood.substr(0, kGood.size() - 5) + "2020\n", "m.ini:9: no [Group] named \"2020\""},
+      {"destination without macro", Destination("JAWS\\scripts"), "m.ini:8: Destination must begin with a folder macro: %JawsScriptPath%"},
+      {"destination climbing out", Destination("%User%\\..\\x"), "m.ini:8: Destination must not hold \"..\""},
+      {"name with a separator", kGood + "Name = sub\\a.jss\n", "m.ini:10: file name \"sub\\a.jss\" holds \"\\\""},
+      {"two files, one target",
+       kGood + "[File]\nSource = b.jss\nName = A.JSS\nDestination = %JawsScriptPath%\\\nGroup = 2024\n",
+       "m.ini:10: two files with one target in group \"2024\": %JawsScriptPath%\\A.JSS (also at line 6)"},
+      {"unknown group", Edit(9, "Group = 2020"), "m.ini:9: no [Group] named \"2020\""},
       {"duplicate key", kGood + "Group = 2024\n", "m.ini:10: Group is given twice in this section (first at line 9)"},
-      {"bad date", "[Package]\nCreationDate = 31/12/2026\n" + kGood.substr(10),
-       "m.ini:2: CreationDate must read YYYY-MM-DD"},
+      {"bad date", Edit(3, "ScriptName = Notepad\nCreationDate = 31/12/2026"), "m.ini:4: CreationDate must read YYYY-MM-DD"},
       {"unknown section", kGood + "[Files]\n", "m.ini:10: unknown section [Files]"},
       {"no line", kGood + "just words\n", "m.ini:10: expected \"Key = Value\""},
-      {"no group", kGood.substr(0, kGood.find("[Group]")) + kGood.substr(kGood.find("[File]")),
-       "no [Group] section"},
-      {"two startup sounds", kGood + "[File]\nSource = w.wav\nDestination = %User%\nGroup = StartupSound\n"
-                                     "[File]\nSource = b.jss\nDestination = %User%\nGroup = startupsound\n",
-       "m.ini:14: a second StartupSound file (the first is at line 10)"},
+      {"no group", Edit(4, "") , "no [Group] section"},
+      {"two startup sounds", kGood + "[File]\nSource = w.wav\nGroup = StartupSound\n[File]\nSource = w.wav\nName = x.wav\nGroup = startupsound\n",
+       "m.ini:13: a second StartupSound file (the first is at line 10)"},
       {"bad storage", kGood + "Storage = Zip\n", "m.ini:10: Storage must be Compress or Store"},
+      // A value's mistake is on the value's own line, not its section's.
+      {"ScriptName naming no folder", Edit(3, "Author = Elise\nContact = e@example.org\nScriptName = Note:pad"),
+       "m.ini:5: ScriptName names a folder (Bak\\Note:pad): it holds \":\""},
+      {"Name given badly", kGood + "CompileOrder = 1\nName = ..\n", "m.ini:11: file name \"..\" is only dots and spaces"},
+      // Destinations Windows cannot create, or that leave the macro's folder.
+      {"star in a destination", Destination("%JawsScriptPath%\\a*b"), "m.ini:8: Destination: the folder \"a*b\" holds \"*\""},
+      {"pipe in a destination", Destination("%User%\\a|b"), "m.ini:8: Destination: the folder \"a|b\" holds \"|\""},
+      {"quote in a destination", Destination("%User%\\\"x\""), "m.ini:8: Destination: the folder \"\"x\"\" holds \"\"\""},
+      {"angle bracket in a destination", Destination("%User%\\a<b"), "m.ini:8: Destination: the folder \"a<b\" holds \"<\""},
+      {"an absolute path instead of a macro", Destination("C:\\Windows"),
+       "m.ini:8: Destination must begin with a folder macro, not an absolute path or a share"},
+      {"a share instead of a macro", Destination("\\\\server\\share"),
+       "m.ini:8: Destination must begin with a folder macro, not an absolute path or a share"},
+      {"an absolute path after the macro", Destination("%User%\\C:\\Windows"),
+       "m.ini:8: Destination holds an absolute path after %User%"},
+      {"a share after the macro", Destination("%User%\\\\\\server\\share"), "m.ini:8: Destination holds a share"},
+      {"a second macro", Destination("%User%\\%MyDoc%\\x"), "m.ini:8: Destination holds a second folder macro (%MyDoc%)"},
+      {"a macro glued to a name", Destination("%JawsScriptPath%sub"),
+       "m.ini:8: Destination: the folder macro %JawsScriptPath% must be followed by \\ or end the destination"},
+      {"a step of dots and spaces", Destination("%User%\\. .\\x"), "m.ini:8: Destination: the folder \". .\" is only dots and spaces"},
+      {"a device name as a folder", Destination("%User%\\aux\\x"), "m.ini:8: Destination: the folder \"aux\" is a Windows device name"},
+      {"a device name as a file", kGood + "Name = con.jss\n", "m.ini:10: file name \"con.jss\" is a Windows device name"},
+      {"a name of dots", kGood + "Name = ...\n", "m.ini:10: file name \"...\" is only dots and spaces"},
+      {"a name ending in a dot", kGood + "Name = a.jss.\n", "m.ini:10: file name \"a.jss.\" ends with a dot or a space"},
+      // Groups, flags and files that make no sense together.
+      {"a group with no file", kGood + secondGroup, "m.ini:10: the group \"2020\" has no file"},
+      {"Compile on a message file", kGood + "[File]\nSource = readme.txt\nGroup = 2024\nFlags = Compile\n",
+       "m.ini:13: Compile on \"readme.txt\", which is not a .jss script"},
+      {"Compile on the startup sound", kGood + "[File]\nSource = w.wav\nGroup = StartupSound\nFlags = Compile\n",
+       "m.ini:13: Compile on the startup sound"},
+      {"a negative compile order", kGood + "CompileOrder = -1\n", "m.ini:10: CompileOrder must not be negative"},
+      {"a startup sound that is no WAV", kGood + "[File]\nSource = n.wav\nGroup = StartupSound\n",
+       "m.ini:11: the startup sound \"n.wav\" is not a WAV file (RIFF/WAVE)"},
+      {"version check without a site", Edit(3, "ScriptName = Notepad\nFlags = CheckVersionAtStart"),
+       "m.ini:4: OfferVersionCheck and CheckVersionAtStart need an UpdateSiteUrl"},
+      {"a flag given twice", kGood + "Flags = Compile Optional compile\n", "m.ini:10: flag \"Compile\" is given twice"},
+      {"protected without a password", kGood + "Flags = Protected\n", "m.ini:10: Protected needs a Password in [Package]"},
+      {"protected with an empty password", Edit(3, "ScriptName = Notepad\nPassword =") + "Flags = Protected\n",
+       "m.ini:11: Protected needs a Password in [Package]"},
+      // Text an editor may have saved in another encoding, or in decomposed form.
+      {"not UTF-8", Edit(3, "ScriptName = Notepad\nAuthor = \xC9lise"),
+       "m.ini:4: the manifest is not UTF-8 (this is its first line that is not): save it as UTF-8"},
+      {"UTF-16", std::string("\xFF\xFE[\0P\0", 6), "m.ini:1: the manifest is UTF-16: save it as UTF-8"},
+      {"a combining accent in the password", Edit(3, "ScriptName = Notepad\nPassword = Cle\xCC\x81-2024"),
+       "m.ini:4: Password holds a combining accent (a letter followed by a separate accent, as some editors save "
+       "\"\xC3\xA9\"): the installer compares what a Windows keyboard types, so it would never match; write it as "
+       "\"Cl\xC3\xA9-2024\", each accented letter as one character"},
+      {"aliases separated by blanks", Edit(5, "Name = 2024\nAliases = notepad bloc-notes"),
+       "m.ini:6: the alias \"notepad bloc-notes\" holds a blank"},
+      {"a placeholder left", Edit(2, "ApplicationName = <the application>"),
+       "m.ini:2: ApplicationName still holds the placeholder <the application>: fill it in"},
+      // Patterns and several groups.
+      {"a pattern matching nothing", Edit(7, "Source = lang/*.jsd"), "m.ini:7: Source \"lang/*.jsd\" matches no file"},
+      {"a pattern with a Name", Edit(7, "Source = *.jss\nName = x.jss"), "m.ini:8: Name cannot be given with a Source pattern"},
+      {"a pattern in a folder", Edit(7, "Source = */a.jss"), "m.ini:7: Source \"*/a.jss\": \"*\" and \"?\" may stand only in the file name"},
+      {"an unknown group among several", secondGroup + Edit(9, "Group = 2024 2030"), "m.ini:11: no [Group] named \"2030\""},
+      {"a group named twice", secondGroup + Edit(9, "Group = 2024 2024"), "m.ini:11: the group \"2024\" is named twice"},
+      {"the startup sound with groups", kGood + "[File]\nSource = w.wav\nGroup = 2024 StartupSound\n",
+       "m.ini:12: StartupSound stands alone"},
   };
   for (const MistakeCase& c : cases) {
-    TempDir dir;
-    dir.Write("a.jss", "Script A ()\r\nEndScript\r\n");
-    dir.Write("b.jss", "Script B ()\r\nEndScript\r\n");
-    dir.Write("w.wav", "RIFF");
-    const fs::path manifest = dir.Write("m.ini", c.manifest);
-    const fs::path stub = dir.Write("VeLu.exe", test::PeStub(0, 0));
-    const fs::path output = dir.path / "Setup.exe";
-    std::ostringstream out, err;
-    const int rc = RunVelupack({"build", manifest.string(), "-o", output.string(), "--stub", stub.string()}, "", out, err);
-    EXPECT_EQ(rc, 1) << c.what;
-    EXPECT_NE(err.str().find(c.expected), std::string::npos) << c.what << "\n" << err.str();
-    EXPECT_NE(err.str().find("nothing written"), std::string::npos) << c.what;
-    EXPECT_FALSE(fs::exists(output)) << c.what;
+    Sources dir;
+    const Ran r = dir.Build(c.manifest);
+    EXPECT_EQ(r.rc, 1) << c.what;
+    EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.what << "\n" << r.err;
+    EXPECT_NE(r.err.find("nothing written"), std::string::npos) << c.what;
+    EXPECT_FALSE(fs::exists(dir.path / "Setup.exe")) << c.what;
+  }
+}
+
+// The package's merge files are read at build time: what the installer would not recognise, would
+// ignore, or could not remove again is named with its line, in UTF-8; the build goes on.
+TEST(VelupackBuild, MergeFilesAreCheckedWithTheirLines) {
+  const struct {
+    std::string line, warning;  // the warning's text after "LINE: ", or none
+  } lines[] = {
+      {"; merge_tag Bloc]Notes", "the tag \"Bloc]Notes\" holds \"]\": the lines it marks could not be found again"},
+      {"; merge_addendscript\tSayLine Beep ()", "\"merge_addendscript\" is followed by a tab: the installer does not recognise it"},
+      {";\tmerge_addendinclude Include \"x.jsh\"", "\"merge_addendinclude\" is preceded by a tab"},
+      {"; merge_addendscript SayLine", "\"merge_addendscript\" needs a script name and a code line: the installer ignores it"},
+      {"; merge_replacefunction Foo\tBar ()", "\"merge_replacefunction\": the function name holds a tab, which does not "
+                                             "separate words: it names no function"},
+      {"; merge_replacescript SayLine\tBeep()", "\"merge_replacescript\" needs a script name and a code line: the installer "
+                                               "ignores it (a tab does not separate words)"},
+      {"; merge_addbegininclude ", "\"merge_addbegininclude\" needs a code line"},
+      {"; merge_addendfunction Foo Say (\"\xE9t\xE9)",
+       "the line \"Say (\"\xC3\xA9t\xC3\xA9)\" leaves a string open or holds a comment delimiter"},
+      {"; merge_addendscript SayLine Beep () /* bip */", "the line \"Beep () /* bip */\" leaves a string open"},
+      {"; MERGE_ADDENDSCRIPT SayLine SayString (\"\xE9\")", ""},
+      {"; an ordinary comment\twith a tab", ""},
+      {"Script SayLine ()", ""},
+  };
+  std::string merge;
+  for (const auto& l : lines) merge += l.line + "\r\n";
+  Sources dir;
+  dir.Write("m.velumerge.jss", merge);
+  const Ran r = dir.Build(kGood + "[File]\nSource = m.velumerge.jss\nGroup = 2024\nFlags = AssociateDefaultJss\n");
+  ASSERT_EQ(r.rc, 0) << r.err;
+  std::size_t expected = 0;
+  for (std::size_t k = 0; k < std::size(lines); ++k) {
+    if (lines[k].warning.empty()) continue;
+    ++expected;
+    const std::string want = "warning: m.velumerge.jss:" + std::to_string(k + 1) + ": " + lines[k].warning;
+    EXPECT_NE(r.err.find(want), std::string::npos) << want << "\n" << r.err;
+  }
+  std::size_t printed = 0;
+  for (std::size_t at = r.err.find("warning: "); at != std::string::npos; at = r.err.find("warning: ", at + 1)) ++printed;
+  EXPECT_EQ(printed, expected) << r.err;  // and nothing about the sound lines
+}
+
+// A --set value is checked like the manifest's own, and named as coming from the command line.
+TEST(VelupackBuild, CommandLineValuesAreChecked) {
+  Sources dir;
+  const Ran r = dir.Build(kGood, {"--set", "ScriptName=Note/pad", "--set", "Colour=blue"});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_NE(r.err.find("m.ini: --set: ScriptName names a folder (Bak\\Note/pad)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("m.ini: --set: unknown key \"Colour\" in [Package]"), std::string::npos) << r.err;
+  EXPECT_EQ(dir.Build(kGood, {"--set", "ScriptVersion"}).rc, 2);
+}
+
+// Forms the manifest accepts, and the records they give.
+TEST(VelupackManifest, DefaultsGroupsPatternsAndAliases) {
+  TempDir dir;
+  dir.Write("a.jss", "a.jss");
+  dir.Write("sub/b.jss", "sub/b.jss");
+  for (const char* name : {"lang/deu/b.jsd", "lang/deu/a.jsd", "lang/deu/C.JSD", "lang/deu/x.txt", "lang/fra/a.jsd"})
+    dir.Write(name, name);
+  const std::string manifest =
+      "[Package]\nApplicationName = A\nScriptName = N\n"
+      "[Group]\nName = 2024\nAliases =  notepad ; ;bloc-notes;  \n"
+      "[Group]\nName = 2020 to 2023\n"
+      "[Group]\nName = 2019\n"
+      "[File]\nSource = a.jss\nGroup = 2024\n"                   // Destination left out
+      "[File]\nSource = sub\\b.jss\nGroup = 2020 to 2023\n"      // "\" in Source; a name with blanks
+      "[File]\nSource = lang\\deu\\*.jsd\nDestination = %JawsScriptPath%/deu\nGroup = 2024\n"
+      "[File]\nSource = a.jss\nName = shared.jss\nGroup = 2024 2019\n";
+  std::vector<std::string> errors;
+  const auto m = ParseManifest(dir.path / "m.ini", manifest, 0, errors);
+  ASSERT_TRUE(m.has_value()) << (errors.empty() ? "" : errors[0]);
+  EXPECT_EQ(m->groups[0].alias, "notepad;bloc-notes");
+  struct Want {
+    std::string name, destination, sourceText;
+    std::int32_t group;
+  };
+  const std::vector<Want> want = {
+      {"a.jss", "%JawsScriptPath%\\", "a.jss", 0},
+      {"b.jss", "%JawsScriptPath%\\", "sub/b.jss", 1},
+      {"a.jsd", "%JawsScriptPath%\\deu\\", "lang/deu/a.jsd", 0},  // matches in name order
+      {"b.jsd", "%JawsScriptPath%\\deu\\", "lang/deu/b.jsd", 0},
+      {"C.JSD", "%JawsScriptPath%\\deu\\", "lang/deu/C.JSD", 0},
+      {"shared.jss", "%JawsScriptPath%\\", "a.jss", 0},  // one record per group
+      {"shared.jss", "%JawsScriptPath%\\", "a.jss", 2},
+  };
+  ASSERT_EQ(m->files.size(), want.size());
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    EXPECT_EQ(m->files[k].name, want[k].name) << k;
+    EXPECT_EQ(m->files[k].destination, want[k].destination) << k;
+    EXPECT_EQ(m->files[k].sourceText, want[k].sourceText) << k;
+    EXPECT_EQ(m->files[k].group, want[k].group) << k;
+    EXPECT_EQ(FileText(m->files[k].source), want[k].sourceText) << k;
+  }
+}
+
+TEST(VelupackManifest, PasswordsMustBeWhatAWindowsKeyboardTypes) {
+  EXPECT_EQ(PasswordProblem("Cl\xC3\xA9-2024"), std::nullopt);
+  EXPECT_EQ(PasswordProblem(""), std::nullopt);
+  const struct {
+    std::string password, expected;
+  } refused[] = {
+      {"Cle\xCC\x81-2024", "write it as \"Cl\xC3\xA9-2024\""},
+      {"C\xCC\xA7" "a e\xCC\x80 S\xCC\x8C", "write it as \"\xC3\x87" "a \xC3\xA8 \xC5\xA0\""},
+      {"q\xCC\x81", "write each accented letter as one character"},  // no such letter in Windows-1252
+      {"\xE2\x9C\x93", "a character that Windows-1252 cannot hold"},
+  };
+  for (const auto& c : refused) {
+    const auto problem = PasswordProblem(c.password);
+    ASSERT_TRUE(problem.has_value()) << c.password;
+    EXPECT_NE(problem->find(c.expected), std::string::npos) << *problem;
+  }
+  // extract refuses such a password on its command line.
+  const Ran r = Velupack({"extract", "Setup.exe", "out", "--password", "Cle\xCC\x81-2024"});
+  EXPECT_EQ(r.rc, 2);
+  EXPECT_NE(r.err.find("combining accent"), std::string::npos) << r.err;
+}
+
+// --- the output and its inputs --------------------------------------------------------------------
+
+TEST(VelupackBuild, RefusesAnOutputThatIsOneOfItsInputsAndLeavesThemAsTheyWere) {
+  Sources dir;
+  fs::create_symlink(dir.path / "a.jss", dir.path / "link.jss");
+  dir.Write("m.ini", kGood);
+  const std::string other = dir / "sub";
+  fs::create_directories(other);
+  const struct {
+    std::string output, expected;
+  } cases[] = {
+      {dir / "m.ini", "is the manifest"},
+      {other + "/../m.ini", "is the manifest"},  // another spelling of the same file
+      {dir / "a.jss", "is the source file a.jss"},
+      {dir / "link.jss", "is the source file a.jss"},  // a link to it
+      {dir / "VeLu.exe", "is the stub"},
+      {other + "/./../VeLu.exe", "is the stub"},
+  };
+  const std::map<std::string, std::string> before = {{"m.ini", FileText(dir.path / "m.ini")},
+                                                     {"a.jss", FileText(dir.path / "a.jss")},
+                                                     {"VeLu.exe", FileText(dir.path / "VeLu.exe")}};
+  for (const auto& c : cases) {
+    const Ran r = Velupack({"build", dir / "m.ini", "-o", c.output, "--stub", dir / "VeLu.exe"});
+    EXPECT_EQ(r.rc, 1) << c.output;
+    EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    for (const auto& [name, bytes] : before) EXPECT_EQ(FileText(dir.path / name), bytes) << c.output << " " << name;
   }
 }
 
 TEST(VelupackBuild, RefusesAStubThatAlreadyCarriesAPackageAndNeedsAStub) {
-  TempDir dir;
-  dir.Write("a.jss", "x");
-  const fs::path manifest = dir.Write("m.ini", kGood);
-  const fs::path stub = dir.Write("VeLu.exe", "MZ\n" + test::kMarkerBytes + "\n");
-  std::ostringstream out, err;
-  EXPECT_EQ(RunVelupack({"build", manifest.string(), "-o", (dir.path / "S.exe").string(), "--stub", stub.string()},
-                        "", out, err),
-            1);
-  EXPECT_NE(err.str().find("already carries a package"), std::string::npos);
+  Sources dir;
+  dir.Write("m.ini", kGood);
+  const fs::path stub = dir.Write("Packed.exe", "MZ\n" + test::kMarkerBytes + "\n");
+  const Ran r = Velupack({"build", dir / "m.ini", "-o", dir / "S.exe", "--stub", stub.string()});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_NE(r.err.find("already carries a package"), std::string::npos);
   // No --stub and no VeLu.exe beside velupack.
-  std::ostringstream out2, err2;
-  EXPECT_EQ(RunVelupack({"build", manifest.string(), "-o", (dir.path / "S.exe").string()},
-                        (dir.path / "sub" / "velupack").string(), out2, err2),
-            1);
-  EXPECT_NE(err2.str().find("--stub"), std::string::npos);
+  const Ran r2 = Velupack({"build", dir / "m.ini", "-o", dir / "S.exe"}, dir / "sub/velupack");
+  EXPECT_EQ(r2.rc, 1);
+  EXPECT_NE(r2.err.find("--stub"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir.path / "S.exe"));
 }
+
+// A signed stub loses its certificate table and the table's directory entry, and says so.
+TEST(VelupackBuild, ASignedStubLosesItsSignature) {
+  Sources dir;
+  dir.Write("m.ini", kGood);
+  const std::string bare = test::PeStub(0, 0);
+  dir.Write("Signed.exe", test::PeStub(static_cast<std::uint32_t>(bare.size()), 16) + std::string(16, '\x5A'));
+  const Ran r = Velupack({"build", dir / "m.ini", "-o", dir / "S.exe", "--stub", dir / "Signed.exe"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_NE(r.out.find("The stub was signed"), std::string::npos) << r.out;
+  const std::string built = FileText(dir.path / "S.exe");
+  EXPECT_EQ(built.substr(0, bare.size()), bare);
+  EXPECT_EQ(built[bare.size()], '\n');  // the payload follows at once
+  // A table that is not at the stub's end is not cut away.
+  dir.Write("Odd.exe", test::PeStub(0x100, 16));
+  const Ran odd = Velupack({"build", dir / "m.ini", "-o", dir / "S2.exe", "--stub", dir / "Odd.exe"});
+  EXPECT_EQ(odd.rc, 1);
+  EXPECT_NE(odd.err.find("certificate table is not at its end"), std::string::npos) << odd.err;
+}
+
+// Every file velupack writes goes beside its place first: a write that fails (here: the file size
+// limit, as a full disk would) leaves the old file whole and no stray file behind.
+TEST(VelupackFiles, AFailedWriteLeavesTheOldFileWhole) {
+  Sources dir;
+  dir.Write("big.jss", std::string(1 << 20, 'x'));  // does not shrink much: stored
+  dir.Write("m.ini", Edit(7, "Source = big.jss\nStorage = Store"));
+  const std::string old = "the old installer";
+  dir.Write("Setup.exe", old);
+  // In a child process, so that its file size limit stays there.
+  const auto buildUnderALimit = [&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit = {64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const Ran r = Velupack({"build", dir / "m.ini", "-o", dir / "Setup.exe", "--stub", dir / "VeLu.exe"});
+    std::fputs(r.err.c_str(), stderr);
+    std::exit(r.rc);
+  };
+  EXPECT_EXIT(buildUnderALimit(),
+      ::testing::ExitedWithCode(1), "cannot write .*Setup.exe: .*\\(nothing written\\)");
+  EXPECT_EQ(FileText(dir.path / "Setup.exe"), old);
+  for (const auto& entry : fs::directory_iterator(dir.path))
+    EXPECT_EQ(entry.path().filename().string().find("velupack-"), std::string::npos) << entry.path();
+}
+
+// --- the commands -------------------------------------------------------------------------------
 
 // The whole tool on real files: build, inspect, verify, extract (protected files only with the
 // package's password).
 TEST(VelupackCommands, BuildInspectVerifyExtract) {
   TempDir dir;
   const fs::path stub = dir.Write("VeLu.exe", test::PeStub(0, 0));
-  const std::string setup = (dir.path / "Setup.exe").string();
-  std::ostringstream out, err;
-  ASSERT_EQ(RunVelupack({"build", test::SourcePath("examples/notepad.ini"), "-o", setup}, stub.string(), out, err), 0)
-      << err.str();
+  const std::string setup = dir / "Setup.exe";
+  const Ran build = Velupack({"build", test::SourcePath("examples/notepad.ini"), "-o", setup}, stub.string());
+  ASSERT_EQ(build.rc, 0) << build.err;
+  EXPECT_NE(build.out.find("NotepadDev.jss [Jaws 2024]: "), std::string::npos) << build.out;
+  EXPECT_NE(build.out.find("1 protected file(s): the installer lists them only after the password (which is "
+                           "case-sensitive), but they are not encrypted: anyone with "),
+            std::string::npos)
+      << build.out;
+  EXPECT_NE(build.out.find("sign " + setup), std::string::npos);
 
-  std::ostringstream inspect, e1;
-  ASSERT_EQ(RunVelupack({"inspect", setup}, "", inspect, e1), 0);
-  EXPECT_NE(inspect.str().find("Application: Bloc-notes 11"), std::string::npos);
-  EXPECT_NE(inspect.str().find("NotepadDev.jss  [Jaws 2024]  PROTECTED"), std::string::npos) << inspect.str();
-  EXPECT_NE(inspect.str().find("Welcome.wav  [startup sound]"), std::string::npos);
+  const Ran inspect = Velupack({"inspect", setup});
+  ASSERT_EQ(inspect.rc, 0);
+  for (const std::string& line :
+       {std::string("  Application: Bloc-notes 11\n"), std::string("  Signature: none"),
+        std::string("  Comments: Lecture de la position du curseur (Insert+Ctrl+L).\\nAnnonce de la fin du document.\n"),
+        std::string("%JawsScriptPath%\\NotepadDev.jss  [Jaws 2024]  PROTECTED\n"),
+        std::string("%JawsScriptPath%\\Notepad.jss  [Jaws 2020]\n"),
+        std::string("%JawsScriptPath%\\Welcome.wav  [startup sound]\n"), std::string(" bytes, packed to "),
+        std::string(" bytes, stored, compile order 0, flags Optional")})
+    EXPECT_NE(inspect.out.find(line), std::string::npos) << line << "\n" << inspect.out;
 
-  std::ostringstream verify, e2;
-  EXPECT_EQ(RunVelupack({"verify", setup}, "", verify, e2), 0) << verify.str();
+  const Ran verify = Velupack({"verify", setup});
+  EXPECT_EQ(verify.rc, 0) << verify.out;
+  EXPECT_NE(verify.out.find("Stored files carry no checksum"), std::string::npos);
+  const Ran against = Velupack({"verify", setup, "--against", test::SourcePath("examples/notepad.ini")});
+  EXPECT_EQ(against.rc, 0) << against.out << against.err;
+  EXPECT_NE(against.out.find("All 9 file(s) match their sources."), std::string::npos) << against.out;
 
   const fs::path plain = dir.path / "plain", withPassword = dir.path / "all";
-  std::ostringstream o3, e3;
-  ASSERT_EQ(RunVelupack({"extract", setup, plain.string()}, "", o3, e3), 0) << e3.str();
-  EXPECT_FALSE(fs::exists(plain / "Jaws 2024" / "NotepadDev.jss"));
-  EXPECT_EQ(FileBytes(plain / "Jaws 2020" / "Notepad.jss"), FileBytes(test::SourcePath("examples/notepad/2020/Notepad.jss")));
-  EXPECT_EQ(FileBytes(plain / "StartupSound" / "Welcome.wav"), FileBytes(test::SourcePath("examples/notepad/Welcome.wav")));
+  const Ran e1 = Velupack({"extract", setup, plain.string()});
+  ASSERT_EQ(e1.rc, 0) << e1.err;
+  EXPECT_FALSE(fs::exists(plain / "Jaws 2024" / "JawsScriptPath" / "NotepadDev.jss"));
+  EXPECT_EQ(FileBytes(plain / "Jaws 2020" / "JawsScriptPath" / "Notepad.jss"),
+            FileBytes(test::SourcePath("examples/notepad/2020/Notepad.jss")));
+  EXPECT_EQ(FileBytes(plain / "StartupSound" / "JawsScriptPath" / "Welcome.wav"),
+            FileBytes(test::SourcePath("examples/notepad/Welcome.wav")));
 
-  std::ostringstream o4, e4;
-  EXPECT_EQ(RunVelupack({"extract", setup, (dir.path / "wrong").string(), "--password", "cl\xC3\xA9-2024"}, "", o4, e4), 1);
+  const Ran wrong = Velupack({"extract", setup, dir / "wrong", "--password", "cl\xC3\xA9-2024"});
+  EXPECT_EQ(wrong.rc, 1);
+  EXPECT_NE(wrong.err.find("case-sensitive"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir.path / "wrong"));
 
-  std::ostringstream o5, e5;
-  ASSERT_EQ(RunVelupack({"extract", setup, withPassword.string(), "--password", "Cl\xC3\xA9-2024"}, "", o5, e5), 0);
-  EXPECT_EQ(FileBytes(withPassword / "Jaws 2024" / "NotepadDev.jss"),
+  const Ran e2 = Velupack({"extract", setup, withPassword.string(), "--password", "Cl\xC3\xA9-2024"});
+  ASSERT_EQ(e2.rc, 0);
+  EXPECT_EQ(FileBytes(withPassword / "Jaws 2024" / "JawsScriptPath" / "NotepadDev.jss"),
             FileBytes(test::SourcePath("examples/notepad/2024/NotepadDev.jss")));
 
   // A damaged installer is reported, not crashed on.
   std::string bytes = test::ReadText(setup);
   bytes.resize(bytes.size() - 100);
   const fs::path cut = dir.Write("Cut.exe", bytes);
-  std::ostringstream o6, e6;
-  EXPECT_EQ(RunVelupack({"verify", cut.string()}, "", o6, e6), 1);
-  EXPECT_NE(e6.str().find("no valid package"), std::string::npos);
+  const Ran damaged = Velupack({"verify", cut.string()});
+  EXPECT_EQ(damaged.rc, 1);
+  EXPECT_NE(damaged.err.find("no valid package"), std::string::npos);
+}
+
+// Plain verify cannot see a damaged stored file (nothing in the format checks it); --against can.
+TEST(VelupackCommands, VerifyAgainstTheManifestFindsAFlippedBitInAStoredFile) {
+  Sources dir;
+  const std::string script = "Script A ()\r\n  SayString (\"stored as it is\")\r\nEndScript\r\n";
+  dir.Write("a.jss", script);
+  dir.Write("m.ini", kGood + "Storage = Store\n[File]\nSource = b.jss\nGroup = 2024\n");
+  ASSERT_EQ(Velupack({"build", dir / "m.ini", "-o", dir / "Setup.exe", "--stub", dir / "VeLu.exe"}).rc, 0);
+  std::string bytes = FileText(dir.path / "Setup.exe");
+  // Flip one bit in the middle of the stored file's bytes.
+  const std::string scrambledStart = [&] {
+    test::PayloadBytes p;
+    p.Scrambled(script);
+    return p.AsString().substr(0, 12);
+  }();
+  const std::size_t at = bytes.find(scrambledStart);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 20] = static_cast<char>(bytes[at + 20] ^ 0x04);
+  dir.Write("Setup.exe", bytes);
+
+  EXPECT_EQ(Velupack({"verify", dir / "Setup.exe"}).rc, 0);  // what plain verify cannot see
+  const Ran r = Velupack({"verify", dir / "Setup.exe", "--against", dir / "m.ini"});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_NE(r.out.find("  DIFF  a.jss [Jaws 2024]\n        its bytes differ from a.jss from byte 20\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("  ok    b.jss [Jaws 2024] = b.jss\n"), std::string::npos) << r.out;
+  // A record that differs from the manifest in its fields is named too.
+  dir.Write("m2.ini", text::ReplaceAll(kGood, "Destination = %JawsScriptPath%", "Destination = %User%") +
+                          "Storage = Store\n[File]\nSource = b.jss\nGroup = 2024\n");
+  const Ran fields = Velupack({"verify", dir / "Setup.exe", "--against", dir / "m2.ini"});
+  EXPECT_NE(fields.out.find("destination %JawsScriptPath%\\, the manifest %User%\\"), std::string::npos) << fields.out;
+}
+
+// Two files of one group with one name and two destinations come out side by side; what the
+// package names is made safe under the folder; a record never replaces one this run wrote.
+TEST(VelupackCommands, ExtractLaysFilesOutByGroupAndDestination) {
+  Sources dir;
+  dir.Write("doc/readme.txt", "pour le dossier des scripts");
+  dir.Write("m.ini", kGood + "[File]\nSource = readme.txt\nGroup = 2024\n"
+                             "[File]\nSource = doc/readme.txt\nDestination = %MyDoc%\\Notepad\nGroup = 2024\n");
+  ASSERT_EQ(Velupack({"build", dir / "m.ini", "-o", dir / "Setup.exe", "--stub", dir / "VeLu.exe"}).rc, 0);
+  const Ran r = Velupack({"extract", dir / "Setup.exe", dir / "out"});
+  ASSERT_EQ(r.rc, 0) << r.out << r.err;
+  EXPECT_EQ(FileText(dir.path / "out/Jaws 2024/JawsScriptPath/readme.txt"), "Lisez-moi\r\n");
+  EXPECT_EQ(FileText(dir.path / "out/Jaws 2024/MyDoc/Notepad/readme.txt"), "pour le dossier des scripts");
+  EXPECT_NE(r.out.find("Extracted 3 file(s)"), std::string::npos);
+
+  // A package not made by velupack: a drive and a device name in a destination, and two records
+  // on one path.
+  test::TestPackage p;
+  p.stub = test::PeStub(0, 0);
+  p.files = {test::Stored("one", "x.jss"), test::Stored("two", "x.jss"), test::Stored("far", "y.jss")};
+  p.files[2].destination = "%User%\\C:\\evil\\con\\";
+  dir.Write("Crafted.exe", p.Build().AsString());
+  const Ran crafted = Velupack({"extract", dir / "Crafted.exe", dir / "crafted"});
+  EXPECT_EQ(crafted.rc, 1);
+  EXPECT_NE(crafted.out.find("FAIL  Jaws 2024/JawsScriptPath/x.jss: a file of this run is already there"),
+            std::string::npos)
+      << crafted.out;
+  EXPECT_EQ(FileText(dir.path / "crafted/Jaws 2024/JawsScriptPath/x.jss"), "one");
+  EXPECT_EQ(FileText(dir.path / "crafted/Jaws 2024/User/C_/evil/_con/y.jss"), "far");
+}
+
+// Without CreationDate, the date is SOURCE_DATE_EPOCH: two builds of the same inputs are the same
+// bytes. --set puts a release's version in without editing the manifest.
+TEST(VelupackBuild, ReproducibleBuildsAndCommandLineValues) {
+  TempDir dir;
+  dir.Write("VeLu.exe", test::PeStub(0, 0));
+  std::string manifest = FileText(test::SourcePath("examples/notepad.ini"));
+  manifest = manifest.substr(0, manifest.find("CreationDate")) + manifest.substr(manifest.find("Comments"));
+  const fs::path ini = test::SourcePath("examples/notepad.ini");
+  dir.Write("notepad.ini", manifest);
+  fs::create_directory_symlink(fs::path(ini).parent_path() / "notepad", dir.path / "notepad");
+  const auto build = [&](const std::string& output, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"build", dir / "notepad.ini", "-o", dir / output, "--stub", dir / "VeLu.exe"};
+    args.insert(args.end(), more.begin(), more.end());
+    return Velupack(args);
+  };
+  {
+    ScopedEpoch epoch("1780000000");
+    ASSERT_EQ(build("One.exe").rc, 0);
+    ASSERT_EQ(build("Two.exe").rc, 0);
+    ASSERT_EQ(build("Three.exe", {"--set", "ScriptVersion=1.3", "--set", "creationdate=2027-01-02"}).rc, 0);
+  }
+  EXPECT_EQ(FileBytes(dir.path / "One.exe"), FileBytes(dir.path / "Two.exe"));
+  const Ran one = Velupack({"inspect", dir / "One.exe"});
+  EXPECT_NE(one.out.find("  Created: 2026-05-28 20:26:40 (label"), std::string::npos) << one.out;
+  const Ran three = Velupack({"inspect", dir / "Three.exe"});
+  EXPECT_NE(three.out.find("  Script version: 1.3\n"), std::string::npos) << three.out;
+  EXPECT_NE(three.out.find("  Created: 2027-01-02 00:00:00"), std::string::npos) << three.out;
+
+  ScopedEpoch bad("yesterday");
+  const Ran r = build("Four.exe");
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_NE(r.err.find("SOURCE_DATE_EPOCH=\"yesterday\" is not a number of seconds"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir.path / "Four.exe"));
+}
+
+// Exit codes: 0 done, 1 failure (a missing or unreadable input included), 2 the command line.
+TEST(VelupackCommands, ExitCodesAndMessages) {
+  TempDir dir;
+  dir.Write("notes.txt", "not an installer");
+  const struct {
+    std::vector<std::string> args;
+    int rc;
+    std::string expected;  // in what the command prints
+  } cases[] = {
+      {{"inspect", dir / "missing.exe"}, 1, "cannot open " + (dir / "missing.exe") + ": no such file or folder"},
+      {{"inspect", dir.path.string()}, 1, ": it is a folder"},
+      {{"inspect", dir / "notes.txt"}, 1, "no valid package"},
+      {{"verify", dir / "missing.exe"}, 1, "cannot open"},
+      {{"extract", dir / "missing.exe", dir / "out"}, 1, "cannot open"},
+      {{"build", dir / "missing.ini", "--stub", dir / "notes.txt"}, 1, "cannot read the manifest"},
+      {{"verify", dir / "notes.txt", "--against"}, 2, "--against needs a value"},
+      {{"inspect"}, 2, "usage: velupack inspect Setup.exe"},
+      {{"inspect", "a", "b"}, 2, "usage: velupack inspect"},
+      {{"build", "m.ini", "--colour"}, 2, "unknown option \"--colour\""},
+      {{"extract", "Setup.exe"}, 2, "usage: velupack extract"},
+      {{"init"}, 2, "usage: velupack init"},
+      {{"frobnicate"}, 2, "unknown command \"frobnicate\""},
+      {{}, 2, "velupack build MANIFEST"},
+      // Help for every command, and the version.
+      {{"build", "--help"}, 0, "usage: velupack build MANIFEST [-o Setup.exe]"},
+      {{"help", "verify"}, 0, "--against MANIFEST"},
+      {{"extract", "-h"}, 0, "DIR/Jaws 2024/JawsScriptPath/Notepad.jss"},
+      {{"init", "--help"}, 0, "velupack init FOLDER [-o pack.ini]"},
+      {{"inspect", "--help"}, 0, "whether the installer is signed"},
+      {{"help", "nothing"}, 2, "unknown command \"nothing\""},
+      {{"--help"}, 0, "Exit codes: 0 done, 1 failure"},
+      {{"--version"}, 0, "velupack "},
+  };
+  for (const auto& c : cases) {
+    const Ran r = Velupack(c.args);
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    EXPECT_EQ(r.rc, c.rc) << line << "\n" << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find(c.expected), std::string::npos) << line << "\n" << r.out << r.err;
+  }
+}
+
+// --- init and the README ------------------------------------------------------------------------
+
+TEST(VelupackInit, AStarterManifestThatBuildsOnceFilledIn) {
+  TempDir dir;
+  const fs::path ini = dir.path / "pack.ini";
+  const Ran init = Velupack({"init", test::SourcePath("examples/notepad"), "-o", ini.string()});
+  ASSERT_EQ(init.rc, 0) << init.err;
+  EXPECT_NE(init.out.find("2 group(s), 10 file(s)"), std::string::npos) << init.out;
+  // Never over an existing file.
+  const std::string text = FileText(ini);
+  const Ran again = Velupack({"init", test::SourcePath("examples/notepad"), "-o", ini.string()});
+  EXPECT_EQ(again.rc, 1);
+  EXPECT_EQ(FileText(ini), text);
+
+  dir.Write("VeLu.exe", test::PeStub(0, 0));
+  const std::vector<std::string> build = {"build", ini.string(), "-o", dir / "Setup.exe", "--stub", dir / "VeLu.exe"};
+  const Ran unfilled = Velupack(build);
+  EXPECT_EQ(unfilled.rc, 1);
+  EXPECT_NE(unfilled.err.find("pack.ini:6: ApplicationName still holds the placeholder"), std::string::npos) << unfilled.err;
+  EXPECT_NE(unfilled.err.find("pack.ini:7: ScriptName still holds the placeholder"), std::string::npos) << unfilled.err;
+  EXPECT_NE(unfilled.err.find("(2 mistakes)"), std::string::npos) << unfilled.err;
+
+  std::string filled = text;
+  filled.replace(filled.find("<the application"), filled.find('\n', filled.find("<the application")) - filled.find("<the application"), "Bloc-notes");
+  filled.replace(filled.find("<the JAWS"), filled.find('\n', filled.find("<the JAWS")) - filled.find("<the JAWS"), "Notepad");
+  dir.Write("pack.ini", filled);
+  const Ran built = Velupack(build);
+  ASSERT_EQ(built.rc, 0) << built.err;
+
+  std::vector<std::string> errors;
+  const auto m = ParseManifest(ini, filled, 0, errors);
+  ASSERT_TRUE(m.has_value());
+  ASSERT_EQ(m->groups.size(), 2u);
+  EXPECT_EQ(m->groups[0].name, "2024");
+  EXPECT_EQ(m->groups[1].name, "2020");
+  // Sources are relative to the manifest's folder.
+  std::map<std::string, std::int32_t> flags;
+  std::map<std::string, int> records;
+  for (const ManifestFile& f : m->files) {
+    EXPECT_EQ(f.destination, "%JawsScriptPath%\\") << f.sourceText;
+    flags[f.sourceText] = f.flags;
+    ++records[f.sourceText];
+  }
+  using namespace package::file_flags;
+  const std::string base = fs::relative(test::SourcePath("examples/notepad"), dir.path).generic_string() + "/";
+  EXPECT_EQ(flags[base + "2024/Notepad.jss"], Compile);
+  EXPECT_EQ(flags[base + "2024/NotepadDev.jss"], Compile);
+  EXPECT_EQ(flags[base + "2024/Notepad.velumerge.jss"], AssociateDefaultJss);
+  EXPECT_EQ(flags[base + "2020/Notepad.jsm"], 0);
+  EXPECT_EQ(records[base + "Welcome.wav"], 2);  // a file beside the group folders goes to every group
+}
+
+// The README shows examples/notepad.ini itself, and that manifest builds as it is.
+TEST(VelupackReadme, TheSampleManifestIsTheExampleAndBuilds) {
+  const std::string readme = test::ReadText(test::SourcePath("README.md"));
+  const std::size_t section = readme.find("### The manifest");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t open = readme.find("```ini\n", section);
+  ASSERT_NE(open, std::string::npos);
+  const std::size_t start = open + 7, end = readme.find("```\n", start);
+  ASSERT_NE(end, std::string::npos);
+  const std::string sample = readme.substr(start, end - start);
+  EXPECT_EQ(sample, test::ReadText(test::SourcePath("examples/notepad.ini")));
+
+  std::vector<std::string> errors;
+  const auto m = ParseManifest(test::SourcePath("examples/notepad.ini"), sample, 0, errors);
+  ASSERT_TRUE(m.has_value()) << (errors.empty() ? "" : errors[0]);
+  TempDir dir;
+  std::vector<BuiltFile> built;
+  std::string error;
+  ASSERT_TRUE(BuildInstaller(*m, test::PeStub(0, 0), dir.path / "Setup.exe", built, error)) << error;
+  EXPECT_EQ(Velupack({"verify", dir / "Setup.exe", "--against", test::SourcePath("examples/notepad.ini")}).rc, 0);
 }
 
 }  // namespace

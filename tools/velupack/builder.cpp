@@ -1,12 +1,13 @@
 #include "builder.h"
 
-#include <fstream>
+#include <algorithm>
 #include <system_error>
 
 #include "core/text.h"
 #include "host_files.h"
 #include "jcalg1_encoder.h"
 #include "package/package_reader.h"
+#include "pe_image.h"
 
 namespace velu::velupack {
 
@@ -86,18 +87,40 @@ std::vector<std::uint8_t> BuildPayload(const Manifest& m, const std::vector<std:
     w.Int32(f.flags);
     if (isPacked) w.Raw(packed.data(), packed.size());
     else w.Scrambled(data.data(), data.size());
-    if (built) built->push_back({f.name, size, packedSize});
+    if (built) built->push_back({f.name, f.group, size, packedSize});
   }
   return out;
 }
 
-bool BuildInstaller(const Manifest& manifest, const std::vector<std::uint8_t>& stub, const fs::path& output,
+bool PrepareStub(std::string& stub, bool& signatureRemoved, std::string& error) {
+  signatureRemoved = false;
+  const std::string marker = package::PackageMarker();
+  if (stub.find(marker) != std::string::npos) {
+    error = "it already carries a package: use the bare VeLu.exe";
+    return false;
+  }
+  const auto table = FindCertificateTable(stub);
+  if (!table) return true;
+  const std::uint64_t end = std::uint64_t{table->address} + table->size;
+  // Up to 7 zero bytes of alignment may follow the table; anything more is not ours to cut.
+  if (table->address > stub.size() || end > stub.size() || stub.size() - end >= 8 ||
+      !std::all_of(stub.begin() + static_cast<std::ptrdiff_t>(end), stub.end(), [](char c) { return c == '\0'; })) {
+    error = "its certificate table is not at its end: use VeLu.exe as it was released";
+    return false;
+  }
+  stub.resize(table->address);
+  std::fill_n(stub.begin() + static_cast<std::ptrdiff_t>(table->entryOffset), 8, '\0');
+  signatureRemoved = true;
+  return true;
+}
+
+bool BuildInstaller(const Manifest& manifest, const std::string& stub, const fs::path& output,
                     std::vector<BuiltFile>& built, std::string& error) {
   std::vector<std::vector<std::uint8_t>> contents;
   for (const ManifestFile& f : manifest.files) {
     std::string bytes;
     if (!ReadWholeFile(f.source, bytes)) {
-      error = "cannot read " + f.source.string();
+      error = "cannot read " + f.sourceText + ": " + WhyUnreadable(f.source);
       return false;
     }
     contents.emplace_back(bytes.begin(), bytes.end());
@@ -108,25 +131,12 @@ bool BuildInstaller(const Manifest& manifest, const std::vector<std::uint8_t>& s
     error = "the installer would be 2 GiB or more";
     return false;
   }
-  fs::path temporary = output;
-  temporary += ".velupack-tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(stub.data()), static_cast<std::streamsize>(stub.size()));
-    out.write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(temporary, ec);
-      error = "cannot write " + output.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, output, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
-    error = "cannot write " + output.string();
+  std::string bytes = stub;
+  bytes.append(reinterpret_cast<const char*>(payload.data()), payload.size());
+  std::string why;
+  if (!WriteFileAtomically(output, bytes, why)) {
+    const std::u8string name = output.u8string();
+    error = "cannot write " + std::string(name.begin(), name.end()) + ": " + why + " (nothing written)";
     return false;
   }
   return true;

@@ -1,7 +1,9 @@
 #include "host_files.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <system_error>
 
 namespace velu::velupack {
@@ -37,7 +39,96 @@ class HostInputFile final : public platform::InputFile {
   std::uint64_t position_ = 0;
 };
 
+// A system error in words of our own: the system's text may come in the local code page, and
+// everything velupack prints is UTF-8.
+std::string Words(std::error_code ec) {
+  using std::errc;
+  const struct {
+    errc code;
+    const char* words;
+  } known[] = {
+      {errc::no_such_file_or_directory, "no such file or folder"},
+      {errc::permission_denied, "access denied"},
+      {errc::is_a_directory, "it is a folder"},
+      {errc::not_a_directory, "a part of the path is not a folder"},
+      {errc::no_space_on_device, "the disk is full"},
+      {errc::read_only_file_system, "the disk is read-only"},
+      {errc::device_or_resource_busy, "the file is in use"},
+      {errc::text_file_busy, "the file is in use"},
+      {errc::filename_too_long, "the path is too long"},
+      {errc::too_many_files_open, "too many open files"},
+      {errc::io_error, "input/output error"},
+  };
+  for (const auto& k : known)
+    if (ec == k.code) return k.words;
+  const std::string message = ec.message();
+  for (unsigned char c : message)
+    if (c >= 0x80) return "system error " + std::to_string(ec.value());
+  return message;
+}
+
+std::error_code LastErrno() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
+
 }  // namespace
+
+std::string WhyUnreadable(const fs::path& path) {
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (ec || !fs::exists(status)) return ec ? Words(ec) : "no such file or folder";
+  if (fs::is_directory(status)) return "it is a folder";
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Words(LastErrno());
+  return "it cannot be read to its end";
+}
+
+bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::string& error) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    error = "it is a folder";
+    return false;
+  }
+  // A new name beside the target: on the same disk, so that the rename replaces it in one step.
+  static unsigned counter = 0;
+  std::random_device random;
+  fs::path temporary;
+  for (int attempt = 0;; ++attempt) {
+    temporary = path;
+    temporary += ".velupack-" + std::to_string(random() % 1000000u) + "-" + std::to_string(++counter) + ".tmp";
+    if (!fs::exists(temporary, ec) && !ec) break;
+    if (attempt > 100) {
+      error = "no free temporary name beside it";
+      return false;
+    }
+  }
+  const auto fail = [&](std::error_code why) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    error = Words(why);
+    return false;
+  };
+  {
+    errno = 0;
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return fail(LastErrno());
+    if (!bytes.empty()) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) return fail(LastErrno());
+    out.close();
+    if (!out) return fail(LastErrno());
+  }
+  // The old file's permissions stay (an executable stays executable).
+  if (const auto old = fs::status(path, ec); !ec && fs::exists(old)) fs::permissions(temporary, old.permissions(), ec);
+  fs::rename(temporary, path, ec);
+  if (ec) return fail(ec);
+  return true;
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  const bool same = fs::equivalent(a, b, ec);
+  return !ec && same;
+}
 
 bool ReadWholeFile(const fs::path& path, std::string& out) {
   std::error_code ec;
@@ -77,22 +168,8 @@ bool HostFileSystem::ReadAll(const std::string& path, std::vector<std::uint8_t>&
 }
 
 bool HostFileSystem::WriteAll(const std::string& path, const std::uint8_t* data, std::size_t length) {
-  fs::path temporary = P(path);
-  temporary += ".velupack-tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (length > 0) out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, P(path), ec);
-  if (ec) fs::remove(temporary, ec);
-  return !ec;
+  std::string error;
+  return WriteFileAtomically(P(path), std::string_view(reinterpret_cast<const char*>(data), length), error);
 }
 
 bool HostFileSystem::CreateFolder(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/lines_ui.h"
@@ -13,6 +14,17 @@ namespace velu::velupack {
 
 // The whole file; false when it cannot be opened or read to its end.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out);
+
+// Why a file cannot be opened for reading, in words ("no such file", "it is a folder", ...).
+std::string WhyUnreadable(const std::filesystem::path& path);
+
+// Writes `bytes` as the whole file at `path`: into a new file beside it, then renamed over it, so
+// that a failure (a full disk, say) leaves no half-written file and any old one as it was.
+// False with `error` set (in words) on failure.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
+// Whether two paths name one existing file, however they are spelled (links, case, "..").
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // Paths are UTF-8, in the host's own syntax.
 class HostFileSystem final : public platform::FileSystem {

@@ -1,33 +1,36 @@
 // The author's manifest: an INI file (UTF-8) describing one package.
 //
-//   [Package]                    once; every key optional except ApplicationName and ScriptName
+//   [Package]                    once; ApplicationName and ScriptName required, the rest optional
 //   ApplicationName = Bloc-notes
 //   Flags = RestartJawsDefault OfferVersionCheck     (words, separated by blanks, "," or "|")
-//   Password = secret            stored as the MD5 of its Windows-1252 bytes
-//   CreationDate = 2026-12-01 10:30:00   (or 2026-12-01; default: now, local time)
+//   Password = secret            stored as the MD5 of its Windows-1252 bytes; case-sensitive
+//   CreationDate = 2026-12-01 10:30:00   (or 2026-12-01; default: the caller's, see ParseManifest)
 //   Comments = first line\nsecond line   ("\n" is a line feed, "\\" a backslash; this key only)
 //
 //   [Group]                      once per script group, in order
 //   Name = 2024
-//   Aliases = notepad;bloc-notes
+//   Aliases = notepad;bloc-notes (stored trimmed, empty entries dropped)
 //
-//   [File]                       once per file, in order
-//   Source = scripts/Notepad.jss (relative to the manifest's folder)
-//   Name = Notepad.jss           (default: the file part of Source)
-//   Destination = %JawsScriptPath%    (must begin with a folder macro; "\" appended if missing)
-//   Group = 2024                 (a group's Name, or StartupSound)
+//   [File]                       once per file (or per pattern), in order
+//   Source = scripts/Notepad.jss (relative to the manifest's folder; "*" and "?" in the file
+//                                part make a pattern: one record per match, in name order)
+//   Name = Notepad.jss           (default: the file part of Source; not with a pattern)
+//   Destination = %JawsScriptPath%    (the default; must begin with a folder macro)
+//   Group = 2024 2020            (one or more group Names, one record each; or StartupSound)
 //   CompileOrder = 1             (default 0)
 //   Flags = Compile Optional Protected AssociateDefaultJss
 //   Storage = Compress           (default; a file that does not shrink is stored) or Store
 //
 // Lines starting with ";" or "#" are comments; a value runs to the end of its line (";" inside a
-// value is text: aliases use it). Keys and section names disregard case.
+// value is text: aliases use it). Keys and section names disregard case. A value written as
+// "<...>" is a placeholder (velupack init writes them) and is refused until filled in.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velu::velupack {
@@ -37,10 +40,12 @@ struct ManifestGroup {
   int line = 0;
 };
 
+// One record of the package.
 struct ManifestFile {
   std::filesystem::path source;
-  std::string name, destination;  // UTF-8
-  std::int32_t group = 0;         // index, or -2 for the startup sound
+  std::string sourceText;          // Source as the manifest names it (a pattern: its match), UTF-8
+  std::string name, destination;   // UTF-8
+  std::int32_t group = 0;          // index, or -2 for the startup sound
   std::int32_t compileOrder = 0;
   std::int32_t flags = 0;
   bool compress = true;
@@ -59,15 +64,28 @@ struct Manifest {
   std::vector<ManifestFile> files;
 };
 
+// A [Package] value given on the command line (--set KEY=VALUE): it replaces the manifest's.
+using Override = std::pair<std::string, std::string>;
+
 // Reads and checks a manifest. On any mistake, `errors` gets one message per mistake, each
-// "file:line: what", and the result is nullopt. Source files must exist (read here only for
-// their size). `now` is the default creation date.
+// "file:line: what" (a --set value: "file: --set: what"), and the result is nullopt. Source files
+// must exist (read here only for their size, and a startup sound for its header).
+// `defaultDate` is the creation date when the manifest gives none.
 std::optional<Manifest> ParseManifest(const std::filesystem::path& manifestPath, const std::string& text,
-                                      std::int64_t now, std::vector<std::string>& errors);
+                                      std::int64_t defaultDate, std::vector<std::string>& errors,
+                                      const std::vector<Override>& overrides = {});
+
+// Why a password (UTF-8) cannot be the package's, or nullopt when it can. The installer compares
+// the digest of the Windows-1252 bytes a Windows keyboard types: a letter followed by a
+// combining accent never matches, nor does a character Windows-1252 lacks.
+std::optional<std::string> PasswordProblem(const std::string& password);
 
 // The package flags and file flags by name, for the parser and for `inspect`.
 std::string PackageFlagWords(std::int32_t flags);
 std::string FileFlagWords(std::int32_t flags);
+
+// The comments as the manifest writes them: "\\" for a backslash, "\n" for a line feed.
+std::string EscapeComments(const std::string& comments);
 
 // The local time now, as seconds counted as if the local wall clock were UTC.
 std::int64_t LocalNow();

@@ -7,6 +7,12 @@
 
 #include "commands.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
 #if __has_include("merge_preview.h")
 #include "merge_preview.h"
 #define VELUPACK_HAS_MERGE_PREVIEW 1
@@ -55,6 +61,7 @@ int Run(std::vector<std::string> args) {
 #endif
   args.erase(args.begin());
 #ifdef VELUPACK_HAS_MERGE_PREVIEW
+  if (args.size() == 2 && args[0] == "help" && args[1] == "merge-preview") args = {"merge-preview", "--help"};
   if (!args.empty() && args[0] == "merge-preview") {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -69,8 +76,20 @@ int Run(std::vector<std::string> args) {
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
+  // Everything velupack prints is UTF-8, and Default.Jss text keeps its CR LF: no translation.
+  SetConsoleOutputCP(CP_UTF8);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  _setmode(_fileno(stdin), _O_BINARY);
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.push_back(Utf8(argv[i]));
+  // Our own file, wherever the command line found it (the default stub lies beside it).
+  std::wstring self(32768, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+  if (length > 0 && length < self.size() && !args.empty()) {
+    self.resize(length);
+    args[0] = Utf8(self.c_str());
+  }
   return Run(std::move(args));
 }
 #else

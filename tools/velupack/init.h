@@ -1,0 +1,22 @@
+// velupack init: a starter manifest for a folder of scripts, which builds once the author has
+// filled in the two required values.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace velu::velupack {
+
+struct StarterCounts {
+  int groups = 0, files = 0;
+};
+
+// The manifest text for the scripts under `folder`, to be saved at `manifestPath` (Source paths
+// are relative to its folder; the manifest itself is left out). Each subfolder holding files is
+// a group (newest name first) with its files, deeper folders kept in the destination; files
+// directly in `folder` go to every group. Without subfolders, `folder` is the one group.
+// `.jss` scripts get Compile, `*.velumerge.jss` files AssociateDefaultJss.
+std::string StarterManifest(const std::filesystem::path& folder, const std::filesystem::path& manifestPath,
+                            StarterCounts& counts);
+
+}  // namespace velu::velupack

@@ -113,7 +113,7 @@ std::int64_t Win32Clock::LocalNow() {
   return days * 86400 + now.wHour * 3600 + now.wMinute * 60 + now.wSecond;
 }
 
-void Win32Clock::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+void Win32Clock::Sleep(std::uint32_t milliseconds) { waiter_->Wait(nullptr, milliseconds); }
 
 // ---------------------------------------------------------------------------------------------
 

@@ -5,13 +5,19 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/win32/win32_wait.h"
 
 namespace velu::win32 {
 
 class Win32Clock final : public platform::Clock {
  public:
+  // Pauses go through `waiter` (the window's, once there is one).
+  void SetWaiter(Waiter& waiter) { waiter_ = &waiter; }
   std::int64_t LocalNow() override;
   void Sleep(std::uint32_t milliseconds) override;
+
+ private:
+  Waiter* waiter_ = &DefaultWaiter();
 };
 
 // MD5 through the CryptoAPI's base provider (no key container needed).

@@ -269,14 +269,15 @@ void Win32Ui::PlaceControls() {
       ::SetWindowPos(control, nullptr, left, top, width, height + Scale(kComboListHeight),
                      SWP_NOZORDER | SWP_NOACTIVATE);
       // The closed box takes the given height: its selection field grows or shrinks to it.
-      for (int attempt = 0; attempt < 2; ++attempt) {
+      // (Wine reads the field's height back larger than it was set: correct from what shows.)
+      LRESULT field = ::SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+      for (int attempt = 0; attempt < 3 && field != CB_ERR; ++attempt) {
         RECT box{};
         ::GetWindowRect(control, &box);
         const int difference = height - (box.bottom - box.top);
-        if (difference == 0) break;
-        const LRESULT field = ::SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-        if (field == CB_ERR || field + difference <= 0) break;
-        ::SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + difference);
+        if (difference == 0 || field + difference <= 0) break;
+        field += difference;
+        ::SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
       }
       continue;
     }

@@ -86,6 +86,7 @@ class Settings:
     velu = None
     inspector = None
     sample = None
+    pages = None
     velupack = None
     jawssim = None
     dpi = 96
@@ -657,6 +658,7 @@ def main(namespace):
     parser.add_argument("--velu")
     parser.add_argument("--inspector", required=True)
     parser.add_argument("--sample")
+    parser.add_argument("--pages")
     parser.add_argument("--velupack")
     parser.add_argument("--jawssim")
     parser.add_argument("--dpi", type=int, default=96)
@@ -666,6 +668,7 @@ def main(namespace):
     Settings.velu = options.velu
     Settings.inspector = options.inspector
     Settings.sample = options.sample
+    Settings.pages = options.pages
     Settings.velupack = options.velupack
     Settings.jawssim = options.jawssim
     Settings.build_dir = options.build_dir or os.getcwd()

@@ -6,6 +6,35 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
 mode=${1:-setup}
+
+# French letters on spare keys of the display's keymap, before Wine reads it. Without them
+# xdotool types an "é" by remapping a key for a moment, and Wine, reading the keymap when the
+# key arrives, may find the mapping already undone and drop the letter.
+add_french_letters() {
+  local keymap
+  keymap=$(mktemp)
+  if xkbcomp -xkb "$DISPLAY" "$keymap" 2>/dev/null; then
+    python3 - "$keymap" <<'PY'
+import re, sys
+path = sys.argv[1]
+text = open(path, encoding="latin-1").read()
+codes = re.search(r"xkb_keycodes[^{]*\{(.*?)\n\};", text, re.S).group(1)
+names = re.findall(r"(<[A-Z0-9+-]+>)\s*=\s*\d+\s*;", codes)
+start = text.index("xkb_symbols")
+end = text.index("\n};", start)
+used = set(re.findall(r"key\s+(<[A-Z0-9+-]+>)", text[start:end]))
+free = [n for n in names if n not in used]
+letters = ["eacute", "egrave", "agrave", "ccedilla", "ugrave", "ecircumflex", "acircumflex",
+           "icircumflex", "ocircumflex", "ucircumflex", "ediaeresis", "idiaeresis", "udiaeresis",
+           "oe"]
+lines = "".join(f"    key {name} {{ [ {low}, {low.capitalize() if low != 'oe' else 'OE'} ] }};\n"
+                for name, low in zip(free, letters))
+open(path, "w", encoding="latin-1").write(text[:end] + "\n" + lines + text[end:])
+PY
+    xkbcomp "$keymap" "$DISPLAY" 2>/dev/null || true
+  fi
+  rm -f "$keymap"
+}
 case "$mode" in
   setup)
     mkdir -p "$WINEPREFIX"
@@ -35,6 +64,7 @@ case "$mode" in
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.1
       done
+      add_french_letters
     fi
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       "$WINE64" wineboot -i </dev/null >/dev/null 2>&1 || true

@@ -9,9 +9,11 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 
 #include "platform/platform.h"
 #include "platform/win32/win32_base.h"
+#include "platform/win32/win32_system_dll.h"
 #include "platform/win32/win32_wait.h"
 
 namespace velu::win32 {
@@ -144,8 +146,9 @@ class Win32Ui final : public platform::Ui, public Waiter {
   std::array<HWND, kSlots> handles_{};
   std::array<int, kSlots> lines_{};  // lines of each text area, counted as the wizard appends them
   std::array<bool, kSlots> wrap_{};
-  HMODULE richEdit_ = nullptr;
-  HMODULE commonControls_ = nullptr;
+  // Kept while the window lives: its controls' classes come from them.
+  std::unique_ptr<SystemDll> commonControls_;
+  std::unique_ptr<SystemDll> richEdit_;
   HFONT font_ = nullptr;
   HACCEL shortcuts_ = nullptr;
   HMENU menu_ = nullptr;

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include "platform/win32/win32_system_dll.h"
 #include "platform/win32/win32_ui_layout.h"
 
 namespace velu::win32 {
@@ -21,20 +22,6 @@ constexpr DWORD kMainExStyle = WS_EX_CONTROLPARENT;
 constexpr int kComboListHeight = 200;
 // Rich Edit's own limit (32,767 characters) is far below a full log.
 constexpr LPARAM kTextAreaLimit = 64 * 1024 * 1024;
-
-// Loads a DLL from the system folder only, never from beside the program.
-HMODULE LoadFromSystemFolder(const wchar_t* name) {
-  HMODULE module = ::LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (module != nullptr) return module;
-  // Windows 7 without the update that brought the flag: the full path instead.
-  wchar_t folder[MAX_PATH] = {};
-  const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return nullptr;
-  std::wstring path(folder, length);
-  path += L'\\';
-  path += name;
-  return ::LoadLibraryExW(path.c_str(), nullptr, 0);
-}
 
 template <typename Function>
 Function UserFunction(const char* name) {
@@ -159,17 +146,14 @@ int Win32Ui::Scale(int pixels) const {
 }
 
 bool Win32Ui::LoadControlLibraries() {
-  // Neither is in the program's import table: both come from the system folder at run time.
-  if (commonControls_ == nullptr) commonControls_ = LoadFromSystemFolder(L"comctl32.dll");
-  if (commonControls_ == nullptr) return false;
-  using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-  const auto init = reinterpret_cast<InitFn>(
-      reinterpret_cast<void (*)()>(::GetProcAddress(commonControls_, "InitCommonControlsEx")));
+  // Neither is in the program's import table: both come from System32 at run time.
+  if (commonControls_ == nullptr) commonControls_ = std::make_unique<SystemDll>(L"comctl32.dll");
+  const auto init = VELU_SYSTEM_FUNCTION(*commonControls_, InitCommonControlsEx);
   INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES |
                                                     ICC_STANDARD_CLASSES};
   if (init == nullptr || !init(&classes)) return false;
-  if (richEdit_ == nullptr) richEdit_ = LoadFromSystemFolder(L"msftedit.dll");
-  return richEdit_ != nullptr;
+  if (richEdit_ == nullptr) richEdit_ = std::make_unique<SystemDll>(L"msftedit.dll");
+  return richEdit_->Loaded();
 }
 
 std::optional<int> Win32Ui::BuildMainWindow() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# wine-prefix.sh setup|cleanup: creates the suite's private Wine prefix (French, 144 DPI is left
-# to the tests that want it), starts a virtual display with a window manager and one persistent
-# wineserver for the whole run; cleanup stops them.
+# wine-prefix.sh setup|prefix|cleanup: setup creates the suite's private Wine prefix (French,
+# 144 DPI is left to the tests that want it), starts a virtual display with a window manager and
+# one persistent wineserver for the whole run; prefix does the same without a display of its own
+# (the programs then open on the caller's DISPLAY); cleanup stops them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
@@ -35,7 +36,27 @@ PY
   fi
   rm -f "$keymap"
 }
+stop_display() {
+  for f in .velu-openbox.pid .velu-xvfb.pid; do
+    [ -f "$WINEPREFIX/$f" ] && kill "$(cat "$WINEPREFIX/$f")" 2>/dev/null || true
+    rm -f "$WINEPREFIX/$f"
+  done
+  rm -f "$WINEPREFIX/.velu-display" "$WINEPREFIX/.velu-display-number"
+}
+
 case "$mode" in
+  prefix)
+    mkdir -p "$WINEPREFIX"
+    if [ -f "$WINEPREFIX/.velu-display" ]; then
+      "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+      stop_display
+    fi
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      "$WINE64" wineboot -i </dev/null >/dev/null 2>&1 || true
+      "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
+    fi
+    "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
+    ;;
   setup)
     mkdir -p "$WINEPREFIX"
     # A display of our own: Xvfb plus openbox so that activation and focus behave as on Windows.
@@ -76,10 +97,6 @@ case "$mode" in
     ;;
   cleanup)
     "$WINESERVER" -k 2>/dev/null || true
-    for f in .velu-openbox.pid .velu-xvfb.pid; do
-      [ -f "$WINEPREFIX/$f" ] && kill "$(cat "$WINEPREFIX/$f")" 2>/dev/null || true
-      rm -f "$WINEPREFIX/$f"
-    done
-    rm -f "$WINEPREFIX/.velu-display" "$WINEPREFIX/.velu-display-number"
+    stop_display
     ;;
 esac

@@ -14,9 +14,10 @@ namespace velu::win32 {
 
 class Win32Platform {
  public:
-  // The waits of processes and the clock keep the window alive once there is one.
+  // The waits of processes, downloads and the clock keep the window alive once there is one.
   Win32Platform() {
     processes_.SetWaiter(ui_);
+    network_.SetWaiter(ui_);
     clock_.SetWaiter(ui_);
   }
   Win32Platform(const Win32Platform&) = delete;

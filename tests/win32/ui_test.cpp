@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -406,6 +407,17 @@ TEST_F(UiTest, SelectingInACombo) {
   EXPECT_EQ(ActionsBeforeMarker(),
             std::vector<std::string>{"selection changed " + std::to_string(static_cast<int>(Control::ActionCombo))});
   EXPECT_EQ(ui_.Text(Control::ActionCombo), "Copier les fichiers dans un dossier");
+  // With its list open, Enter closes the list on the row chosen instead of running Next.
+  Press({VK_MENU, VK_DOWN});
+  ASSERT_TRUE(test::WaitUntil(ui_, [&] {
+    return ::SendMessageW(ui_.Handle(Control::ActionCombo), CB_GETDROPPEDSTATE, 0, 0) != 0;
+  }));
+  Press({VK_UP});
+  Press({VK_RETURN});
+  const std::vector<std::string> actions = ActionsBeforeMarker();
+  EXPECT_EQ(std::count(actions.begin(), actions.end(), CommandText(Command::Next)), 0);
+  EXPECT_EQ(::SendMessageW(ui_.Handle(Control::ActionCombo), CB_GETDROPPEDSTATE, 0, 0), 0);
+  EXPECT_EQ(ui_.Text(Control::ActionCombo), "Installer les fichiers");
   // Space on the check box toggles it.
   ui_.Focus(Control::RestartCheckBox);
   Press({VK_SPACE});
@@ -479,6 +491,36 @@ TEST_F(UiTest, RightClickOnceAndOnlyForTheMouse) {
   EXPECT_EQ(ActionsBeforeMarker(), std::vector<std::string>{"right click"});
   click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
   EXPECT_EQ(ActionsBeforeMarker(), std::vector<std::string>{});
+}
+
+TEST_F(UiTest, LeavingAndComingBackIsReportedOnceWithTheFocusedControl) {
+  ShowInForeground();
+  ShowOnly(Control::FilePage, {Control::NextButton});
+  ui_.Focus(Control::AliasField);
+  HWND other = ::CreateWindowExW(0, L"Static", L"Autre programme", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 40, 40, 300, 200, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  std::vector<std::string> seen;
+  const auto collect = [&](EventKind until) {
+    return test::WaitUntil(ui_, [&] {
+      for (platform::Event e = ui_.WaitEvent(0); e.kind != EventKind::None; e = ui_.WaitEvent(0)) {
+        if (e.kind == EventKind::Activated || e.kind == EventKind::Deactivated) {
+          seen.push_back(test::Describe(e) + (e.kind == EventKind::Deactivated
+                                                  ? " " + std::to_string(static_cast<int>(e.control))
+                                                  : ""));
+        }
+      }
+      return !seen.empty() && seen.back().rfind(until == EventKind::Activated ? "activated" : "deactivated", 0) == 0;
+    });
+  };
+  ::SetForegroundWindow(other);
+  EXPECT_TRUE(collect(EventKind::Deactivated));
+  ::SetForegroundWindow(ui_.MainWindow());
+  EXPECT_TRUE(collect(EventKind::Activated));
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "deactivated " + std::to_string(static_cast<int>(Control::AliasField)), "activated"}));
+  EXPECT_EQ(ui_.FocusedControl(), Control::AliasField);
+  ::DestroyWindow(other);
 }
 
 TEST_F(UiTest, CloseBoxAsksTheWizard) {

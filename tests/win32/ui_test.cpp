@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "platform/win32/win32_ui_layout.h"
 #include "support/fake_platform.h"
+#include "test_support.h"
 
 namespace velu::win32 {
 namespace {
@@ -306,13 +307,21 @@ std::vector<std::wstring> Paragraphs(HWND area) {
 }
 
 TEST_F(UiTest, TheLogKeepsItsNewest1001Lines) {
+  // Lines as long as the log's paths: far more than Rich Edit's own limit of 32,767 characters.
+  const std::string path = " C:\\Users\\Élise\\AppData\\Roaming\\Freedom Scientific\\JAWS\\2024\\Settings\\fra\\";
   core::Log log(ui_);
-  for (int i = 0; i < 1500; ++i) log.AddLogLine("ligne " + std::to_string(i) + " é");
+  for (int i = 0; i < 1500; ++i) log.AddLogLine("ligne " + std::to_string(i) + path);
   EXPECT_EQ(ui_.LineCount(Control::LogList), 1001);
   const std::vector<std::wstring> lines = Paragraphs(ui_.Handle(Control::LogList));
   ASSERT_EQ(lines.size(), 1001u);
-  EXPECT_EQ(lines.front(), L"ligne 499 é");
-  EXPECT_EQ(lines.back(), L"ligne 1499 é");
+  EXPECT_EQ(lines.front(), Widen("ligne 499" + path));
+  EXPECT_EQ(lines.back(), Widen("ligne 1499" + path));
+  // Wine streams text in past the limit; Windows holds to it: it must leave room for the log.
+  GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
+  const LRESULT held = ::SendMessageW(ui_.Handle(Control::LogList), EM_GETTEXTLENGTHEX,
+                                      reinterpret_cast<WPARAM>(&length), 0);
+  EXPECT_GT(held, 32767);
+  EXPECT_GE(::SendMessageW(ui_.Handle(Control::LogList), EM_GETLIMITTEXT, 0, 0), 10 * held);
 }
 
 TEST_F(UiTest, TextAreasHoldPlainText) {
@@ -350,6 +359,26 @@ TEST_F(UiTest, TextAreasHoldPlainText) {
   ui_.MoveCaretToStart(Control::ProgressList);
   ::SendMessageW(progress, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&caret));
   EXPECT_EQ(caret.cpMin, 0);
+}
+
+TEST_F(UiTest, ASelectedRowIsTheFocusedOneAndInView) {
+  ShowInForeground();
+  ShowOnly(Control::FilePage, {Control::NextButton});
+  for (int i = 0; i < 100; ++i) ui_.AddRow(Control::FileList, "Fichier" + std::to_string(i) + ".jss", i);
+  HWND list = ui_.Handle(Control::FileList);
+  for (int row : {70, 3}) {
+    ui_.SelectRow(Control::FileList, row);
+    EXPECT_EQ(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), row);
+    const auto top = static_cast<int>(::SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+    const auto shown = static_cast<int>(::SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    EXPECT_TRUE(row >= top && row < top + shown) << row << " not in " << top << "+" << shown;
+  }
+  // Space then toggles the row selected, and the change is reported.
+  ui_.Focus(Control::FileList);
+  Press({VK_SPACE});
+  EXPECT_EQ(ActionsBeforeMarker(), std::vector<std::string>{});
+  EXPECT_TRUE(ui_.IsRowChecked(Control::FileList, 3));
+  EXPECT_FALSE(ui_.IsRowChecked(Control::FileList, 70));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -670,6 +699,56 @@ TEST_F(UiTest, PopupMenuOpensOnItsFirstItemAndGivesTheChoiceAsACommand) {
     EXPECT_EQ(ActionsBeforeMarker(), c.actions);
     EXPECT_EQ(ui_.FocusedControl(), Control::FileList);
   }
+}
+
+TEST_F(UiTest, FolderChooserTitleAndChoice) {
+  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  ShowInForeground();
+  ShowOnly(Control::TargetPage, {Control::NextButton});
+  ui_.Focus(Control::BrowseButton);
+  test::ScratchFolder scratch;
+  const std::string chosen = scratch.Path("Dossier choisi");
+  ASSERT_TRUE(::CreateDirectoryW(Widen(chosen).c_str(), nullptr));
+  std::wstring title;
+  std::string answer;
+  {
+    Helper helper(L"#32770", [&](HWND dialog) {
+      wchar_t buffer[256] = {};
+      ::GetWindowTextW(dialog, buffer, 256);
+      title = buffer;
+      ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    answer = ui_.ChooseFolder("Choix du dossier : ", scratch.Folder());
+  }
+  EXPECT_EQ(title, L"Choix du dossier : ");
+  EXPECT_EQ(answer, "");
+  EXPECT_EQ(ui_.FocusedControl(), Control::BrowseButton);
+  {
+    Helper helper(L"#32770", [&](HWND dialog) {
+      // The chooser's name field takes a folder's full path.
+      HWND field = nullptr;
+      ::EnumChildWindows(
+          dialog,
+          [](HWND child, LPARAM found) -> BOOL {
+            if (ClassOf(child) == L"Edit" && ::IsWindowVisible(child)) {
+              *reinterpret_cast<HWND*>(found) = child;
+              return FALSE;
+            }
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&field));
+      if (field == nullptr) {
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+      }
+      ::SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Widen(chosen).c_str()));
+      ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    answer = ui_.ChooseFolder("Choix du dossier : ", scratch.Folder());
+  }
+  EXPECT_EQ(answer, chosen + "\\");
+  EXPECT_EQ(ui_.FocusedControl(), Control::BrowseButton);
+  if (SUCCEEDED(com)) ::CoUninitialize();
 }
 
 }  // namespace

@@ -254,11 +254,14 @@ const std::vector<Step>& Steps() {
          return out + " " + std::to_string(ui.LineCount(Control::ProgressList));
        }},
       {"focus", [](platform::Ui& ui) {
-         ui.Focus(Control::AliasField);
-         const auto first = ui.FocusedControl();
-         ui.Focus(Control::FileList);
-         return std::to_string(static_cast<int>(first)) + " " +
-                std::to_string(static_cast<int>(ui.FocusedControl()));
+         // Labels too take the focus, so that a screen reader reads a page's explanation first.
+         std::string out;
+         for (Control c : {Control::AliasField, Control::FileList, Control::WelcomeText,
+                           Control::FileListHeading, Control::LogList}) {
+           ui.Focus(c);
+           out += std::to_string(static_cast<int>(ui.FocusedControl())) + " ";
+         }
+         return out;
        }},
       {"title", [](platform::Ui& ui) {
          ui.SetTitle("VeLu - Aide ");

@@ -102,8 +102,9 @@ bool Win32Ui::BuildShortcutsAndMenu(const std::vector<platform::Shortcut>& short
 void Win32Ui::ShowMainWindow() {
   if (main_ == nullptr) return;
   const Quiet quiet(*this);
+  // Not painted at once: the wizard shows its first page before the window first paints, so
+  // the stacked pages are never seen.
   ::ShowWindow(main_, SW_SHOWNORMAL);
-  ::UpdateWindow(main_);
   ::SetForegroundWindow(main_);
 }
 

@@ -204,6 +204,12 @@ void Win32Ui::ShowPopupMenu(const std::vector<platform::MenuItem>& items, int dx
   const UINT chosen = static_cast<UINT>(::TrackPopupMenuEx(
       menu_, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON,
       window.left + Scale(dx), window.top + Scale(dy), main_, nullptr));
+  // A menu that did not open left our key behind: it must not move the focus in the window.
+  MSG left;
+  if (::PeekMessageW(&left, main_, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) && left.wParam == VK_DOWN &&
+      left.lParam == 0) {
+    ::PeekMessageW(&left, main_, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
+  }
   ::PostMessageW(main_, WM_NULL, 0, 0);
   const int command = static_cast<int>(chosen) - kCommandIdBase;
   if (chosen != 0 && command >= 1 && command <= static_cast<int>(platform::Command::ToggleAssociation)) {

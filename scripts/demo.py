@@ -138,8 +138,12 @@ def main():
         # The user's own display: the wizard is theirs to use.
         import subprocess
         folder = os.path.dirname(os.path.abspath(options.setup))
-        return subprocess.run([h.WINE64, options.setup], cwd=folder, env=h.ENV,
-                              stdin=subprocess.DEVNULL).returncode
+        log = os.path.join(folder, "Setup.log")
+        print(f"  (Wine's messages: {log})")
+        with open(log, "wb") as out:
+            return subprocess.run([h.WINE64, options.setup], cwd=folder, env=h.ENV,
+                                  stdin=subprocess.DEVNULL, stdout=out,
+                                  stderr=subprocess.STDOUT).returncode
     h.Settings.velu = options.velu
     h.Settings.inspector = options.inspector
     h.Settings.build_dir = options.build_dir

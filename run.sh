@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # ./run.sh: sets up what is missing, builds, packs examples/ into a Setup.exe, lays out a
-# simulated JAWS in a private Wine prefix and runs the installer there on a virtual display,
-# driven by the keyboard; prints what it saw and saves a screenshot of each step.
+# simulated JAWS in a private Wine prefix and opens the installer there.
+# - With a DISPLAY of yours set, the wizard opens on it for you to use; run.sh ends with it.
+# - Without one, it runs on a virtual display, walked with the keyboard as far as the wizard
+#   goes; run.sh prints what each page shows and where the focus is, and saves screenshots.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup-deps.sh
@@ -23,6 +25,13 @@ echo "* Packing examples/ with velupack"
 
 export VELU_WINEPREFIX=$out/wineprefix
 trap 'scripts/wine-prefix.sh cleanup' EXIT
+if [ -n "${DISPLAY:-}" ]; then
+  echo "* Preparing the Wine prefix and the simulated JAWS; the wizard opens on $DISPLAY"
+  scripts/wine-prefix.sh prefix
+  tools/jawssim/install-sim.sh "$VELU_WINEPREFIX" --running 2024 --bin "$win/tools/jawssim"
+  ( . scripts/wine-env.sh && python3 scripts/demo.py --setup "$out/Setup.exe" --interactive ) || true
+  exit 0
+fi
 echo "* Preparing the Wine prefix, the virtual display and the simulated JAWS"
 scripts/wine-prefix.sh setup
 tools/jawssim/install-sim.sh "$VELU_WINEPREFIX" --running 2024 --bin "$win/tools/jawssim"

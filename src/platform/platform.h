@@ -147,8 +147,9 @@ class Instance {
   // Creates the named mutex, held by this process until ReleaseMutex or the end of the process.
   virtual MutexResult CreateNamedMutex(const std::string& name) = 0;
   virtual void ReleaseMutex() = 0;
-  // An opaque handle of the top-level window whose title is exactly `title`, or 0.
+  // An opaque handle of the visible top-level window whose title is exactly `title`, or 0.
   virtual std::uintptr_t FindTopLevelWindow(const std::string& title) = 0;
+  // Never waits for the program that owns the window, which may be busy.
   virtual void ShowTopLevelWindow(std::uintptr_t window, WindowShow how) = 0;
 };
 

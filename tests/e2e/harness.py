@@ -8,7 +8,14 @@ time. Screenshots of each step go to <build>/e2e-screens.
 A test file calls harness.main(globals()): it runs its test_* functions in order and exits
 non-zero when one fails. Its arguments name the programs:
     test_x.py --velu VeLu.exe --inspector e2e_inspector.exe [--sample e2e_sample.exe]
-The Wine environment comes from scripts/wine-run.sh (scripts/wine-env.sh).
+              [--velupack velupack.exe] [--jawssim DIR] [--dpi 144]
+The Wine environment comes from scripts/wine-run.sh (scripts/wine-env.sh). With --dpi other
+than 96 the test runs in a second prefix beside the suite's (<prefix>-<dpi>dpi) set to that DPI,
+on the same display.
+
+Typing: xdotool type gives Wine any character, accents included ("Clé-2024" arrives whole in
+an edit: the harness's own test proves it); key names (Return, Tab, shift+Tab, alt+s, eacute)
+go through key().
 """
 
 import argparse
@@ -25,7 +32,10 @@ import time
 import traceback
 
 WINE64 = os.environ.get("WINE64", "/usr/lib/wine/wine64")
+WINESERVER = os.environ.get("WINESERVER", "/usr/lib/wine/wineserver")
 POLL_SECONDS = 0.1
+SOURCE_DIR = os.environ.get("VELU_SOURCE_DIR") or os.path.abspath(
+    os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 # Fields that a screen reader names from the label placed just before them.
 LABELLED_CLASSES = {"Edit", "ComboBox", "ListBox", "SysListView32", "SysTreeView32",
@@ -76,6 +86,10 @@ class Settings:
     velu = None
     inspector = None
     sample = None
+    pages = None
+    velupack = None
+    jawssim = None
+    dpi = 96
     build_dir = None
     test_name = None
 
@@ -183,6 +197,11 @@ class Inspector:
 
     def press(self, hwnd):
         return self.ask(f"press {hwnd}")
+
+    def menus(self, pid):
+        """The open popup menus of a process, each with its items (text, separator, greyed,
+        highlighted)."""
+        return self.ask(f"menu {pid}")["menus"]
 
 
 _inspector = None
@@ -348,13 +367,15 @@ def screenshot(step):
 # ---------------------------------------------------------------------------------------------
 # What a screen reader would say
 
-def label_faults(controls):
+def label_faults(controls, unlabelled=()):
     """Each edit, combo, list and text area must have, as its previous sibling, the visible
-    label that names it: Windows names a field from that label. Returns the faults found."""
+    label that names it: Windows names a field from that label. `unlabelled` holds the ids of
+    the fields read by their content instead (a text to read, not a value to enter). Returns
+    the faults found."""
     by_hwnd = {c["hwnd"]: c for c in controls}
     faults = []
     for c in controls:
-        if c["class"] not in LABELLED_CLASSES or not c["visible"]:
+        if c["class"] not in LABELLED_CLASSES or not c["visible"] or c["id"] in unlabelled:
             continue
         parent = by_hwnd.get(c["parent"])
         if parent and parent["class"] == "ComboBox":
@@ -407,6 +428,229 @@ def wait_focus_name(hwnd, name, timeout=10):
 
 
 # ---------------------------------------------------------------------------------------------
+# The wizard window: its controls by the names of src/platform/platform.h
+
+CONTROL_ID_BASE = 1000  # kControlIdBase of the window (src/platform/win32/win32_ui.h)
+PAGE_CLASS = "VeLuPage"
+BOTTOM_BUTTONS = ("ActionButton", "NextButton", "HelpButton", "BackButton", "CancelButton")
+# Read by their content, named by nothing before them.
+UNLABELLED_CONTROLS = ("ViewerText", "LogList")
+
+
+def _control_ids():
+    with open(os.path.join(SOURCE_DIR, "src", "platform", "platform.h"), encoding="utf-8") as f:
+        header = f.read()
+    body = re.search(r"enum class Control : int \{(.*?)\};", header, re.S).group(1)
+    body = re.sub(r"//[^\n]*", "", body)
+    ids, value = {}, -1
+    for entry in (e.strip() for e in body.split(",")):
+        if not entry:
+            continue
+        match = re.fullmatch(r"(\w+)\s*(?:=\s*(\d+))?", entry)
+        value = int(match.group(2)) if match.group(2) else value + 1
+        ids[match.group(1)] = CONTROL_ID_BASE + value
+    return ids
+
+
+CONTROL = _control_ids()                        # name -> window identifier
+CONTROL_NAME = {v: k for k, v in CONTROL.items()}
+
+
+class Wizard:
+    """The wizard window of a running installer, read by control name."""
+
+    def __init__(self, app, hwnd):
+        self.app = app
+        self.hwnd = hwnd
+
+    def controls(self):
+        return inspector().controls(self.hwnd)
+
+    def control(self, name, controls=None):
+        wanted = CONTROL[name]
+        for c in controls or self.controls():
+            if c["id"] == wanted:
+                return c
+        raise E2EFailure(f"no control {name} in the window")
+
+    def text(self, name):
+        return self.control(name)["text"]
+
+    def title(self):
+        return inspector().window(self.hwnd)["title"]
+
+    def page(self):
+        """The name of the one visible page (None when there is not exactly one)."""
+        pages = [CONTROL_NAME[c["id"]] for c in self.controls()
+                 if c["class"] == PAGE_CLASS and c["visible"]]
+        return pages[0] if len(pages) == 1 else None
+
+    def buttons(self):
+        """The visible bottom buttons, by name, in creation order."""
+        shown = {CONTROL_NAME.get(c["id"]) for c in self.controls() if c["visible"]}
+        return [b for b in BOTTOM_BUTTONS if b in shown]
+
+    def status(self):
+        return self.text("StatusBar")
+
+    def focus(self):
+        """The name of the focused control, "window" for the window itself, else None."""
+        f = inspector().focus(self.hwnd)["focus"]
+        if f is None:
+            return None
+        if f["hwnd"] == self.hwnd:
+            return "window"
+        return CONTROL_NAME.get(f["id"], f"{f['class']} {f['id']}")
+
+    def wait_focus(self, name, timeout=10):
+        return wait_for(lambda: self.focus() == name, timeout, f"the focus on {name}",
+                        lambda: f"focus is on {self.focus()}")
+
+    def wait_page(self, name, timeout=10):
+        return wait_for(lambda: self.page() == name, timeout, f"the page {name}",
+                        lambda: f"the page shown is {self.page()}")
+
+    def visible_controls(self):
+        return [c for c in self.controls() if c["visible"]]
+
+    def label_faults(self):
+        unlabelled = {CONTROL[n] for n in UNLABELLED_CONTROLS}
+        return label_faults(self.visible_controls(), unlabelled)
+
+    def layout_faults(self):
+        return layout_faults(self.hwnd)
+
+    def clipped_faults(self):
+        return clipped_faults(self.hwnd)
+
+
+def _intersect(a, b):
+    return max(a[0], b[0]) < min(a[2], b[2]) and max(a[1], b[1]) < min(a[3], b[3])
+
+
+def _describe(c):
+    return f"{CONTROL_NAME.get(c['id'], c['class'])} {c['text']!r}"
+
+
+def layout_faults(hwnd):
+    """No visible control of the window may overlap another or run past the client area.
+    Looks at the controls themselves: children of the window or of its pages."""
+    return overlap_faults(hwnd, inspector().window(hwnd)["client"], inspector().controls(hwnd))
+
+
+def overlap_faults(hwnd, client, controls):
+    by_hwnd = {c["hwnd"]: c for c in controls}
+    leaves = [c for c in controls if c["visible"] and c["class"] != PAGE_CLASS and
+              (c["parent"] == hwnd or by_hwnd.get(c["parent"], {}).get("class") == PAGE_CLASS)]
+    faults = []
+    for c in leaves:
+        r = c["rect"]
+        if r[0] < client[0] or r[1] < client[1] or r[2] > client[2] or r[3] > client[3]:
+            faults.append(f"{_describe(c)} {r} runs past the client area {client}")
+    for i, a in enumerate(leaves):
+        for b in leaves[i + 1:]:
+            if _intersect(a["rect"], b["rect"]):
+                faults.append(f"{_describe(a)} {a['rect']} overlaps {_describe(b)} {b['rect']}")
+    return faults
+
+
+def clipped_faults(hwnd):
+    """Every visible label, button and check box must show its whole text in its font."""
+    return cut_text_faults(inspector().controls(hwnd), inspector().ask(f"fits {hwnd}")["controls"])
+
+
+def cut_text_faults(controls, measures):
+    visible = {c["hwnd"]: c for c in controls if c["visible"]}
+    faults = []
+    for m in measures:
+        c = visible.get(m["hwnd"])
+        if c is None:
+            continue
+        if m["need"][0] > m["have"][0] or m["need"][1] > m["have"][1]:
+            faults.append(f"{_describe(c)} needs {m['need']}, has {m['have']}")
+    return faults
+
+
+# ---------------------------------------------------------------------------------------------
+# Packages and the simulated JAWS
+
+def example_manifest():
+    return os.path.join(SOURCE_DIR, "examples", "notepad.ini")
+
+
+def build_setup(manifest, name="Setup.exe"):
+    """Packs `manifest` with velupack (the Windows build, under Wine) onto the VeLu.exe under
+    test; returns the path of the installer."""
+    check(Settings.velupack, "--velupack is required")
+    check(Settings.velu, "--velu is required")
+    folder = work_dir(f"package-{len(_started)}-{os.path.basename(manifest)}")
+    out = os.path.join(folder, name)
+    log = os.path.join(folder, "velupack.log")
+    with open(log, "wb") as f:
+        code = subprocess.run([WINE64, Settings.velupack, "build", manifest, "-o", out,
+                               "--stub", Settings.velu], stdin=subprocess.DEVNULL, stdout=f,
+                              stderr=subprocess.STDOUT, env=ENV, timeout=300).returncode
+    with open(log, encoding="utf-8", errors="replace") as f:
+        check(code == 0 and os.path.isfile(out), f"velupack failed with {code}: {f.read()}")
+    return out
+
+
+_sim_used = False
+
+
+def install_sim(*args):
+    """Lays out the simulated JAWS in the prefix (tools/jawssim/install-sim.sh), e.g.
+    install_sim("--running", "2024"). Tests that call it take RESOURCE_LOCK jawssim_prefix;
+    the stand-ins it starts are ended when the test file ends."""
+    global _sim_used
+    check(Settings.jawssim, "--jawssim is required")
+    _sim_used = True
+    log = os.path.join(Settings.build_dir, "e2e-tmp", f"{Settings.test_name}-install-sim.log")
+    os.makedirs(os.path.dirname(log), exist_ok=True)
+    script = os.path.join(SOURCE_DIR, "tools", "jawssim", "install-sim.sh")
+    with open(log, "wb") as f:
+        code = subprocess.run([script, ENV["WINEPREFIX"], "--bin", Settings.jawssim, *args],
+                              stdin=subprocess.DEVNULL, stdout=f, stderr=subprocess.STDOUT,
+                              env=ENV, timeout=600).returncode
+    with open(log, encoding="utf-8", errors="replace") as f:
+        check(code == 0, f"install-sim.sh {' '.join(args)} failed: {f.read()}")
+
+
+# ---------------------------------------------------------------------------------------------
+# Another DPI: a second prefix on the same display
+
+def _quiet(args, env, timeout=300):
+    # Wine's console tools want their input closed and their output in a file.
+    with open(os.devnull, "wb") as null:
+        return subprocess.run(args, stdin=subprocess.DEVNULL, stdout=null, stderr=null, env=env,
+                              timeout=timeout).returncode
+
+
+def use_dpi(dpi):
+    """Moves this test file to <prefix>-<dpi>dpi, made on first use, with LogPixels = dpi.
+    Must be called before the first program starts."""
+    check(_inspector is None, "use_dpi must come before the inspector starts")
+    main_prefix = ENV["WINEPREFIX"]
+    prefix = f"{main_prefix}-{dpi}dpi"
+    os.makedirs(prefix, exist_ok=True)
+    env = dict(ENV, WINEPREFIX=prefix)
+    if not os.path.isfile(os.path.join(prefix, "system.reg")):
+        _quiet([WINE64, "wineboot", "-i"], env)
+        _quiet([WINESERVER, "-w"], env)
+    _quiet([WINE64, "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
+            "REG_DWORD", "/d", str(dpi), "/f"], env)
+    # The server keeps the old value for the programs it serves: restart it.
+    _quiet([WINESERVER, "-k"], env)
+    _quiet([WINESERVER, "-w"], env)
+    display_file = os.path.join(main_prefix, ".velu-display")
+    if os.path.isfile(display_file):
+        shutil.copyfile(display_file, os.path.join(prefix, ".velu-display"))
+    ENV["WINEPREFIX"] = prefix
+    Settings.dpi = dpi
+    atexit.register(lambda: _quiet([WINESERVER, "-k"], env))
+
+
+# ---------------------------------------------------------------------------------------------
 # Running a test file
 
 def main(namespace):
@@ -414,14 +658,24 @@ def main(namespace):
     parser.add_argument("--velu")
     parser.add_argument("--inspector", required=True)
     parser.add_argument("--sample")
+    parser.add_argument("--pages")
+    parser.add_argument("--velupack")
+    parser.add_argument("--jawssim")
+    parser.add_argument("--dpi", type=int, default=96)
     parser.add_argument("--build-dir", default=os.environ.get("VELU_BUILD_DIR"))
     parser.add_argument("tests", nargs="*", help="only these test functions")
     options = parser.parse_args()
     Settings.velu = options.velu
     Settings.inspector = options.inspector
     Settings.sample = options.sample
+    Settings.pages = options.pages
+    Settings.velupack = options.velupack
+    Settings.jawssim = options.jawssim
     Settings.build_dir = options.build_dir or os.getcwd()
     script = os.path.splitext(os.path.basename(namespace.get("__file__", "e2e")))[0]
+    if options.dpi != 96:
+        script += f"-{options.dpi}dpi"
+        use_dpi(options.dpi)
     Settings.test_name = script
     screens = os.path.join(Settings.build_dir, "e2e-screens")
     if os.path.isdir(screens):  # the screenshots of an earlier run would mislead
@@ -454,6 +708,11 @@ def main(namespace):
         finally:
             stop_all()
         sys.stdout.flush()
+    if _sim_used:
+        try:
+            install_sim()  # no stand-in left running
+        except Exception as error:
+            print(f"install-sim.sh at the end: {error}")
     if _inspector is not None:
         _inspector.close()
     print(f"{len(tests) - failed} of {len(tests)} passed")

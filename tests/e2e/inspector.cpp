@@ -7,9 +7,11 @@
 //                           tests map to the programs they start)
 //   windows                 top-level windows: hwnd, pid, tid, title, class, visible, enabled
 //   window HWND             one window: exists, title, class, pid, visible, enabled, iconic,
-//                           foreground, style, exstyle, rect, xwindow (Wine's X11 window)
+//                           foreground, style, exstyle, rect, client (the client area on the
+//                           screen), xwindow (Wine's X11 window)
 //   controls HWND           every descendant in Z order (depth first): hwnd, id, class, text,
-//                           visible, enabled, style, exstyle, parent, prev (previous sibling);
+//                           visible, enabled, style, exstyle, parent, prev (previous sibling),
+//                           rect (on the screen: [left, top, right, bottom]);
 //                           check (BM_GETCHECK) for check boxes and radio buttons, progress
 //                           ([position, low, high]) for progress bars
 //   focus HWND|pid=PID      GetGUIThreadInfo of the window's thread: focus, active, with the
@@ -18,12 +20,18 @@
 //   listview HWND           columns, rows with the text of each column, check and selection
 //   richtext HWND           the whole text
 //   msgbox PID              the dialogs (#32770) of that process: title, text, buttons
+//   menu PID                the open popup menus of that process: items (id, text, separator,
+//                           greyed, highlighted)
+//   fits HWND               for every static, button and check box under the window: need
+//                           (the width and height its text takes in its font) and have (its
+//                           client size)
 //   press HWND              BM_CLICK on a button
 //   close HWND              WM_CLOSE posted to a window
 //   quit
 //
 // Every message sent to another process goes through SendMessageTimeout so that a hung or dead
-// window never hangs the suite.
+// window never hangs the suite. `menu` and `fits` load e2e_probe.dll (beside the inspector)
+// into the program and call it there: menus and fonts cannot be read from another process.
 #include <windows.h>
 #include <commctrl.h>
 #include <fcntl.h>
@@ -77,6 +85,10 @@ std::string Quote(const std::string& text) {
 std::string Quote(const std::wstring& text) { return Quote(ToUtf8(text)); }
 
 std::string Num(uint64_t value) { return std::to_string(value); }
+std::string Rect(const RECT& r) {
+  return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+         "," + std::to_string(r.bottom) + "]";
+}
 std::string Handle(HWND hwnd) { return Num(reinterpret_cast<uintptr_t>(hwnd)); }
 std::string Bool(bool value) { return value ? "true" : "false"; }
 
@@ -207,8 +219,10 @@ std::string CmdWindow(HWND hwnd) {
   if (!IsWindow(hwnd)) return Object().Add("ok", "true").Add("exists", "false").Str();
   RECT r = {};
   GetWindowRect(hwnd, &r);
-  std::string rect = "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-                     std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
+  const std::string rect = Rect(r);
+  RECT client = {};
+  GetClientRect(hwnd, &client);
+  MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
   return Object()
       .Add("ok", "true")
       .Add("exists", "true")
@@ -223,6 +237,7 @@ std::string CmdWindow(HWND hwnd) {
       .Add("style", Num(static_cast<uint32_t>(GetWindowLongPtrW(hwnd, GWL_STYLE))))
       .Add("exstyle", Num(static_cast<uint32_t>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE))))
       .Add("rect", rect)
+      .Add("client", Rect(client))
       // Wine keeps the X11 window of each top-level window in this property: the tests give
       // it to xdotool to activate exactly this window.
       .Add("xwindow", Num(reinterpret_cast<uintptr_t>(GetPropW(hwnd, L"__wine_x11_whole_window"))))
@@ -244,6 +259,9 @@ void CollectControls(HWND parent, std::vector<std::string>* out) {
         .Add("exstyle", Num(static_cast<uint32_t>(GetWindowLongPtrW(child, GWL_EXSTYLE))))
         .Add("parent", Handle(parent))
         .Add("prev", Handle(GetWindow(child, GW_HWNDPREV)));
+    RECT rect = {};
+    GetWindowRect(child, &rect);
+    item.Add("rect", Rect(rect));
     const uint32_t kind = style & BS_TYPEMASK;
     if (cls == L"Button" && (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE ||
                              kind == BS_AUTO3STATE || kind == BS_RADIOBUTTON ||
@@ -371,7 +389,7 @@ class ProcessHandle {
  public:
   explicit ProcessHandle(DWORD pid)
       : handle_(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE |
-                                PROCESS_QUERY_INFORMATION,
+                                PROCESS_QUERY_INFORMATION | PROCESS_CREATE_THREAD,
                             FALSE, pid)) {}
   ~ProcessHandle() {
     if (handle_) CloseHandle(handle_);
@@ -499,6 +517,144 @@ std::string CmdMsgBox(DWORD pid) {
   return Object().Add("ok", "true").Add("boxes", Array(boxes)).Str();
 }
 
+// ---- e2e_probe.dll inside the program
+
+constexpr size_t kProbeBufferBytes = 1 << 20;
+constexpr size_t kProbeAnswerOffset = 16;
+
+std::wstring ProbePath() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder = path;
+  folder.resize(folder.find_last_of(L"\\/") + 1);
+  return folder + L"e2e_probe.dll";
+}
+
+// The base address of a module of another process, by its file name.
+BYTE* RemoteModule(DWORD pid, const wchar_t* name) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, pid);
+  if (snapshot == INVALID_HANDLE_VALUE) return nullptr;
+  MODULEENTRY32W entry = {};
+  entry.dwSize = sizeof entry;
+  BYTE* base = nullptr;
+  for (BOOL more = Module32FirstW(snapshot, &entry); more && !base; more = Module32NextW(snapshot, &entry)) {
+    if (lstrcmpiW(entry.szModule, name) == 0) base = entry.modBaseAddr;
+  }
+  CloseHandle(snapshot);
+  return base;
+}
+
+bool RunRemote(HANDLE process, const void* start, void* parameter, DWORD* result) {
+  HANDLE thread = CreateRemoteThread(process, nullptr, 0,
+                                     reinterpret_cast<LPTHREAD_START_ROUTINE>(const_cast<void*>(start)),
+                                     parameter, 0, nullptr);
+  if (!thread) return false;
+  const bool done = WaitForSingleObject(thread, 10000) == WAIT_OBJECT_0;
+  if (done && result) GetExitCodeThread(thread, result);
+  CloseHandle(thread);
+  return done;
+}
+
+// Calls `function` of e2e_probe.dll inside process `pid` with `handle`; its answer.
+bool CallProbe(DWORD pid, const char* function, uintptr_t handle, std::wstring* answer,
+               std::string* error) {
+  const std::wstring path = ProbePath();
+  HMODULE local = LoadLibraryW(path.c_str());
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  if (!local || !kernel) return *error = "e2e_probe.dll not found beside the inspector", false;
+  ProcessHandle process(pid);
+  if (!process.Get()) return *error = "OpenProcess failed", false;
+  RemoteBuffer remote(process.Get(), kProbeBufferBytes);
+  if (!remote.Valid()) return *error = "VirtualAllocEx failed", false;
+  BYTE* base = RemoteModule(pid, L"e2e_probe.dll");
+  if (!base) {
+    BYTE* remoteKernel = RemoteModule(pid, L"kernel32.dll");
+    if (!remoteKernel) return *error = "kernel32 not found in the program", false;
+    const auto* loadLibrary = reinterpret_cast<const BYTE*>(GetProcAddress(kernel, "LoadLibraryW"));
+    const BYTE* start = remoteKernel + (loadLibrary - reinterpret_cast<const BYTE*>(kernel));
+    remote.Write(0, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+    if (!RunRemote(process.Get(), start, remote.Address(), nullptr)) {
+      return *error = "loading the probe timed out", false;
+    }
+    base = RemoteModule(pid, L"e2e_probe.dll");
+    if (!base) return *error = "the probe did not load", false;
+  }
+  const auto* exported = reinterpret_cast<const BYTE*>(GetProcAddress(local, function));
+  if (!exported) return *error = "no such probe function", false;
+  const uint64_t input = handle;
+  remote.Write(0, &input, sizeof input);
+  if (!RunRemote(process.Get(), base + (exported - reinterpret_cast<const BYTE*>(local)),
+                 remote.Address(), nullptr)) {
+    return *error = "the probe timed out", false;
+  }
+  std::wstring text((kProbeBufferBytes - kProbeAnswerOffset) / 2, L'\0');
+  remote.Read(kProbeAnswerOffset, text.data(), text.size() * 2);
+  text.resize(wcsnlen(text.c_str(), text.size()));
+  *answer = text;
+  return true;
+}
+
+std::vector<std::vector<std::wstring>> Rows(const std::wstring& text) {
+  std::vector<std::vector<std::wstring>> rows;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(L'\n', start);
+    if (end == std::wstring::npos) end = text.size();
+    std::vector<std::wstring> fields(1);
+    for (size_t i = start; i < end; ++i) {
+      if (text[i] == L'\t') fields.emplace_back();
+      else fields.back() += text[i];
+    }
+    rows.push_back(fields);
+    start = end + 1;
+  }
+  return rows;
+}
+
+std::string CmdMenu(DWORD pid) {
+  std::vector<std::string> menus;
+  for (HWND hwnd : TopLevelWindows()) {
+    if (PidOf(hwnd) != pid || ClassOf(hwnd) != L"#32768" || !IsWindowVisible(hwnd)) continue;
+    LRESULT menu = 0;
+    if (!Send(hwnd, 0x01E1 /* MN_GETHMENU */, 0, 0, &menu) || !menu) continue;
+    std::wstring answer;
+    std::string error;
+    if (!CallProbe(pid, "ReadMenu", static_cast<uintptr_t>(menu), &answer, &error)) return Error(error);
+    std::vector<std::string> items;
+    for (const auto& f : Rows(answer)) {
+      if (f.size() < 5) continue;
+      items.push_back(Object()
+                          .Add("id", ToUtf8(f[0]))
+                          .Add("separator", Bool(f[1] == L"1"))
+                          .Add("greyed", Bool(f[2] == L"1"))
+                          .Add("highlighted", Bool(f[3] == L"1"))
+                          .Add("text", Quote(f[4]))
+                          .Str());
+    }
+    menus.push_back(Object().Add("hwnd", Handle(hwnd)).Add("items", Array(items)).Str());
+  }
+  return Object().Add("ok", "true").Add("menus", Array(menus)).Str();
+}
+
+std::string CmdFits(HWND hwnd) {
+  if (!IsWindow(hwnd)) return Error("no such window");
+  std::wstring answer;
+  std::string error;
+  if (!CallProbe(PidOf(hwnd), "MeasureTexts", reinterpret_cast<uintptr_t>(hwnd), &answer, &error)) {
+    return Error(error);
+  }
+  std::vector<std::string> items;
+  for (const auto& f : Rows(answer)) {
+    if (f.size() < 5) continue;
+    items.push_back(Object()
+                        .Add("hwnd", ToUtf8(f[0]))
+                        .Add("need", "[" + ToUtf8(f[1]) + "," + ToUtf8(f[2]) + "]")
+                        .Add("have", "[" + ToUtf8(f[3]) + "," + ToUtf8(f[4]) + "]")
+                        .Str());
+  }
+  return Object().Add("ok", "true").Add("controls", Array(items)).Str();
+}
+
 std::string CmdPress(HWND hwnd) {
   if (!IsWindow(hwnd)) return Error("no such window");
   // Posted, so that a modal loop started by the click never blocks us.
@@ -530,6 +686,8 @@ std::string Answer(const std::string& line, bool* quit) {
   if (command == "listview") return CmdListView(ParseHwnd(arg));
   if (command == "richtext") return CmdRichText(ParseHwnd(arg));
   if (command == "msgbox") return CmdMsgBox(static_cast<DWORD>(std::strtoul(arg.c_str(), nullptr, 10)));
+  if (command == "menu") return CmdMenu(static_cast<DWORD>(std::strtoul(arg.c_str(), nullptr, 10)));
+  if (command == "fits") return CmdFits(ParseHwnd(arg));
   if (command == "press") return CmdPress(ParseHwnd(arg));
   if (command == "close") return CmdClose(ParseHwnd(arg));
   return Error("unknown command");

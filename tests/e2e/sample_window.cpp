@@ -1,7 +1,8 @@
 // e2e_sample: a small window with the kinds of controls the installer uses, for the harness's
 // own test. Each field follows the label that names it; Tab moves between them (dialog
 // navigation); the "Message" button opens a message box and the process exits with the
-// code of the last box's answer (0 when none was shown).
+// code of the last box's answer (0 when none was shown); the Applications key opens a popup
+// menu.
 #include <windows.h>
 #include <commctrl.h>
 #include <richedit.h>
@@ -90,6 +91,18 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
       Build(hwnd);
+      return 0;
+    }
+    case WM_CONTEXTMENU: {
+      // The list's menu, for the harness's menu reading.
+      HMENU menu = CreatePopupMenu();
+      AppendMenuW(menu, MF_STRING, 200, L"Visualiser");
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      AppendMenuW(menu, MF_STRING | MF_GRAYED, 201, L"Ne pas compiler");
+      RECT r;
+      GetWindowRect(hwnd, &r);
+      TrackPopupMenuEx(menu, TPM_RETURNCMD, r.left + 40, r.top + 40, hwnd, nullptr);
+      DestroyMenu(menu);
       return 0;
     }
     case WM_COMMAND:

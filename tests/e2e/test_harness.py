@@ -37,6 +37,34 @@ def test_label_rule_flags_an_unnamed_field():
     h.check_equal(h.field_name(controls, controls[1]), "Nom :", "name of the edit")
 
 
+def test_layout_and_text_checks_find_faults():
+    page = {"hwnd": 10, "id": 1001, "class": h.PAGE_CLASS, "text": "", "visible": True, "parent": 1,
+            "rect": [10, 10, 590, 425]}
+    controls = [
+        page,
+        {"hwnd": 11, "id": 1071, "class": "Static", "text": "Liste", "visible": True, "parent": 10,
+         "rect": [10, 42, 590, 66]},
+        {"hwnd": 12, "id": 1072, "class": "SysListView32", "text": "", "visible": True, "parent": 10,
+         "rect": [10, 64, 590, 334]},
+        {"hwnd": 13, "id": 9, "class": "SysHeader32", "text": "", "visible": True, "parent": 12,
+         "rect": [10, 64, 590, 90]},  # part of the list: not a control of its own
+        {"hwnd": 14, "id": 1111, "class": "Button", "text": "&Suivant", "visible": True, "parent": 1,
+         "rect": [480, 425, 605, 450]},
+        {"hwnd": 15, "id": 1110, "class": "Button", "text": "Installer", "visible": False, "parent": 1,
+         "rect": [480, 425, 590, 450]},  # hidden: shares the place
+    ]
+    faults = h.overlap_faults(1, [0, 0, 600, 480], controls)
+    h.check_equal(len(faults), 2, f"faults found in {faults}")
+    h.check("FileListHeading" in faults[1] and "FileList" in faults[1], faults[1])
+    h.check("NextButton" in faults[0] and "past the client area" in faults[0], faults[0])
+    measures = [{"hwnd": 11, "need": [40, 16], "have": [580, 24]},
+                {"hwnd": 14, "need": [130, 16], "have": [125, 25]},
+                {"hwnd": 15, "need": [900, 90], "have": [110, 25]}]
+    faults = h.cut_text_faults(controls, measures)
+    h.check_equal(len(faults), 1, f"cut texts found in {faults}")
+    h.check("NextButton" in faults[0], faults[0])
+
+
 def test_reads_and_drives_the_sample_window():
     app = h.App(h.Settings.sample)
     window = app.window(TITLE)
@@ -67,13 +95,21 @@ def test_reads_and_drives_the_sample_window():
                   "check box then push button")
     h.check_equal(by_class(controls, "msctls_progress32")[0]["progress"], [80, 0, 200],
                   "progress bar")
+    measured = {m["hwnd"] for m in h.inspector().ask(f"fits {hwnd}")["controls"]}
+    h.check(all(c["hwnd"] in measured for c in by_class(controls, "Static") if c["text"]),
+            "every label measured in its font")
+    h.check_equal(h.clipped_faults(hwnd), [], "texts cut off in the sample")
 
-    # Keyboard only from here.
+    # Keyboard only from here. Accented letters are typed whole.
     h.activate(hwnd)
     h.key("End")
     h.type_text("z")
     h.wait_for(lambda: h.inspector().window(edit["hwnd"])["title"] == "Élisez", 10,
                "the typed letter in the name field")
+    h.key("End", "shift+Home")
+    h.type_text("Clé-2024")
+    h.wait_for(lambda: h.inspector().window(edit["hwnd"])["title"] == "Clé-2024", 10,
+               "Clé-2024 typed in the name field")
     h.key("Tab")
     h.wait_for(lambda: h.inspector().focus(hwnd)["focus"]["hwnd"] == combo["hwnd"], 10,
                "focus on the combo")
@@ -86,6 +122,19 @@ def test_reads_and_drives_the_sample_window():
     h.key("space")
     h.wait_for(lambda: h.inspector().listview(listview["hwnd"])["rows"][0]["checked"], 10,
                "the first row checked")
+    # The Applications key opens the list's menu; the harness reads it and its highlight.
+    h.key("Menu")
+    menu = h.wait_for(lambda: h.inspector().menus(app.pid), 10, "the popup menu")[0]
+    h.check_equal([(i["text"], i["separator"], i["greyed"]) for i in menu["items"]],
+                  [("Visualiser", False, False), ("", True, False), ("Ne pas compiler", False, True)],
+                  "menu items")
+    h.check_equal([i["highlighted"] for i in menu["items"]], [False, False, False], "highlight")
+    h.key("Down")
+    h.wait_for(lambda: [i["highlighted"] for i in h.inspector().menus(app.pid)[0]["items"]]
+               == [True, False, False], 10, "the first item highlighted")
+    h.screenshot("02-menu")
+    h.key("Escape")
+    h.wait_for(lambda: not h.inspector().menus(app.pid), 10, "the menu closed")
     save = [c for c in controls if c["text"] == "&Sauvegarder"][0]
     h.key("Tab")
     h.wait_for(lambda: h.inspector().focus(hwnd)["focus"]["hwnd"] == save["hwnd"], 10,
@@ -93,12 +142,12 @@ def test_reads_and_drives_the_sample_window():
     h.key("space")
     h.wait_for(lambda: find(h.inspector().controls(hwnd), save["hwnd"])["check"] == 0, 10,
                "the check box cleared")
-    h.screenshot("02-edited")
+    h.screenshot("03-edited")
     h.key("Tab")
     h.wait_focus_name(hwnd, "Message")
     h.key("Return")
     box = app.message_box()
-    h.screenshot("03-box")
+    h.screenshot("04-box")
     h.check_equal(box["title"], "Question", "box title")
     h.check_equal(box["text"], "Voulez-vous continuer ?", "box text")
     h.check_equal([b["text"] for b in box["buttons"]], ["OK", "Annuler"], "box buttons")

@@ -5,6 +5,7 @@
 //   cwd FILE      writes its current folder (UTF-8) into FILE
 //   show FILE     writes the show command it was given and whether one was given ("0 1")
 //   mutex NAME    tries to create the named mutex: 10 created, 11 already exists, 12 failed
+//   busy TITLE    shows a window with that title, then sleeps 60 s without serving it
 #include <cwchar>
 #include <string>
 
@@ -48,6 +49,13 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"mutex") {
     velu::win32::Win32Instance instance;
     return 10 + static_cast<int>(instance.CreateNamedMutex(velu::win32::Narrow(argv[2])));
+  }
+  if (mode == L"busy") {
+    HWND window = ::CreateWindowExW(0, L"Static", argv[2], WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
+                                    300, 200, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr) return 101;
+    ::Sleep(60000);
+    return 0;
   }
   return 100;
 }

@@ -58,6 +58,37 @@ TEST_F(WindowTest, FindsOnlyTheExactTitle) {
   EXPECT_EQ(instance.FindTopLevelWindow(title + " "), 0u);
 }
 
+TEST_F(WindowTest, HiddenWindowsAreNotFound) {
+  Win32Instance instance;
+  ::ShowWindow(window_, SW_HIDE);
+  EXPECT_EQ(instance.FindTopLevelWindow("VeLu \xC3\xA9preuve"), 0u);
+}
+
+// A copy busy in a long step does not serve its window: showing it must not wait for it.
+TEST(InstanceTest, ShowingABusyProgramsWindowDoesNotWait) {
+  const std::string title = "VeLu busy " + std::to_string(::GetCurrentProcessId());
+  Win32Processes processes;
+  auto child = processes.Start(test::ProgramFolder() + "VeLu_Child.exe", "busy \"" + title + "\"", "", false);
+  ASSERT_NE(child, nullptr);
+  Win32Instance instance;
+  std::uintptr_t window = 0;
+  for (const ULONGLONG deadline = ::GetTickCount64() + 30000; window == 0 && ::GetTickCount64() < deadline;) {
+    window = instance.FindTopLevelWindow(title);
+    if (window == 0) ::Sleep(50);
+  }
+  ASSERT_NE(window, 0u) << "the busy window never appeared";
+  const ULONGLONG start = ::GetTickCount64();
+  for (const auto how : {platform::WindowShow::Hide, platform::WindowShow::Minimize,
+                         platform::WindowShow::Restore}) {
+    instance.ShowTopLevelWindow(window, how);
+  }
+  // Waiting for the busy program would take its whole minute.
+  EXPECT_LT(::GetTickCount64() - start, 20000u);
+  UniqueHandle process(::OpenProcess(PROCESS_TERMINATE, FALSE, child->Id()));
+  if (process) ::TerminateProcess(process.Get(), 0);
+  child->Wait(30000);
+}
+
 TEST_F(WindowTest, HidesMinimisesAndRestores) {
   Win32Instance instance;
   const auto handle = instance.FindTopLevelWindow("VeLu \xC3\xA9preuve");

@@ -11,6 +11,9 @@ struct WindowSearch {
 
 BOOL CALLBACK MatchTitle(HWND window, LPARAM parameter) {
   auto* search = reinterpret_cast<WindowSearch*>(parameter);
+  // A window still hidden belongs to a copy that is starting or ending: showing it would reveal
+  // a window not ready to be used.
+  if (!::IsWindowVisible(window)) return TRUE;
   const int length = ::GetWindowTextLengthW(window);
   if (length < 0 || static_cast<std::size_t>(length) != search->title->size()) return TRUE;
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -55,10 +58,11 @@ std::uintptr_t Win32Instance::FindTopLevelWindow(const std::string& title) {
 void Win32Instance::ShowTopLevelWindow(std::uintptr_t window, platform::WindowShow how) {
   HWND handle = reinterpret_cast<HWND>(window);
   if (handle == nullptr || !::IsWindow(handle)) return;
+  // Asynchronous: the other copy may be busy (a compiler running) and must not hold this one.
   switch (how) {
-    case platform::WindowShow::Hide: ::ShowWindow(handle, SW_HIDE); break;
-    case platform::WindowShow::Minimize: ::ShowWindow(handle, SW_MINIMIZE); break;
-    case platform::WindowShow::Restore: ::ShowWindow(handle, SW_RESTORE); break;
+    case platform::WindowShow::Hide: ::ShowWindowAsync(handle, SW_HIDE); break;
+    case platform::WindowShow::Minimize: ::ShowWindowAsync(handle, SW_MINIMIZE); break;
+    case platform::WindowShow::Restore: ::ShowWindowAsync(handle, SW_RESTORE); break;
   }
 }
 

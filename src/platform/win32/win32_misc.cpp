@@ -1,6 +1,8 @@
 #include "platform/win32/win32_misc.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include "platform/win32/win32_base.h"
 #include "platform/win32/win32_files.h"
@@ -113,7 +115,7 @@ std::int64_t Win32Clock::LocalNow() {
   return days * 86400 + now.wHour * 3600 + now.wMinute * 60 + now.wSecond;
 }
 
-void Win32Clock::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+void Win32Clock::Sleep(std::uint32_t milliseconds) { waiter_->Wait(nullptr, milliseconds); }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -200,8 +202,23 @@ bool Win32Network::Start() {
   return true;
 }
 
-bool Win32Network::Download(const std::string& url, const std::string& path,
-                            const platform::DownloadLimits& limits) {
+namespace {
+
+// One download on its worker thread. The thread owns a share of it, so that a download given up
+// by the waiting side can still finish (or time out) on its own.
+struct DownloadJob {
+  std::string url;
+  platform::DownloadLimits limits;
+  std::atomic<bool> abandoned{false};
+  bool ok = false;
+  std::vector<std::uint8_t> body;
+};
+
+// The GET itself, blocking, into the job's body; nothing is written to disk here.
+bool Fetch(DownloadJob& job) {
+  const std::string& url = job.url;
+  const platform::DownloadLimits& limits = job.limits;
+  const ULONGLONG start = ::GetTickCount64();
   const WinHttpFunctions& http = WinHttp();
   if (!http.Complete()) return false;
   std::wstring wideUrl;
@@ -244,9 +261,10 @@ bool Win32Network::Download(const std::string& url, const std::string& path,
       status != 200) {
     return false;
   }
-  std::vector<std::uint8_t> body;
+  std::vector<std::uint8_t>& body = job.body;
   std::vector<std::uint8_t> chunk(1u << 16);
   for (;;) {
+    if (job.abandoned || ::GetTickCount64() - start > limits.totalTimeMs) return false;
     DWORD got = 0;
     if (!http.readData(request.Get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got)) {
       return false;
@@ -255,7 +273,40 @@ bool Win32Network::Download(const std::string& url, const std::string& path,
     if (body.size() + got > limits.maxBytes) return false;
     body.insert(body.end(), chunk.begin(), chunk.begin() + got);
   }
-  return WriteFileSafely(path, body.data(), body.size());
+  return true;
 }
+
+DWORD WINAPI RunDownload(LPVOID parameter) {
+  auto* share = static_cast<std::shared_ptr<DownloadJob>*>(parameter);
+  const std::shared_ptr<DownloadJob> job = std::move(*share);
+  delete share;
+  job->ok = Fetch(*job);
+  return 0;
+}
+
+}  // namespace
+
+// WinHTTP blocks: it runs on a thread of its own while this one waits through the window's
+// waiter, so that the window stays painted and readable and drops what is typed meanwhile.
+bool Win32Network::Download(const std::string& url, const std::string& path,
+                            const platform::DownloadLimits& limits) {
+  auto job = std::make_shared<DownloadJob>();
+  job->url = url;
+  job->limits = limits;
+  auto* share = new std::shared_ptr<DownloadJob>(job);
+  UniqueHandle thread(::CreateThread(nullptr, 0, RunDownload, share, 0, nullptr));
+  if (!thread) {
+    delete share;
+    return false;
+  }
+  if (waiter_->Wait(thread.Get(), limits.totalTimeMs) != WAIT_OBJECT_0) {
+    job->abandoned = true;  // it ends by itself, within its own time-outs
+    return false;
+  }
+  // The thread has ended: what it wrote is ours to read.
+  if (!job->ok) return false;
+  return WriteFileSafely(path, job->body.data(), job->body.size());
+}
+
 
 }  // namespace velu::win32

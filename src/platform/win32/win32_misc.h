@@ -5,13 +5,19 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/win32/win32_wait.h"
 
 namespace velu::win32 {
 
 class Win32Clock final : public platform::Clock {
  public:
+  // Pauses go through `waiter` (the window's, once there is one).
+  void SetWaiter(Waiter& waiter) { waiter_ = &waiter; }
   std::int64_t LocalNow() override;
   void Sleep(std::uint32_t milliseconds) override;
+
+ private:
+  Waiter* waiter_ = &DefaultWaiter();
 };
 
 // MD5 through the CryptoAPI's base provider (no key container needed).
@@ -39,9 +45,14 @@ bool IsWellFormedWav(const std::uint8_t* data, std::size_t length);
 // HTTP/1.1 GET with WinHTTP; the answer is kept in memory and written with the safe write.
 class Win32Network final : public platform::Network {
  public:
+  // The wait for a download goes through `waiter` (the window's, once there is one).
+  void SetWaiter(Waiter& waiter) { waiter_ = &waiter; }
   bool Start() override;
   bool Download(const std::string& url, const std::string& path,
                 const platform::DownloadLimits& limits) override;
+
+ private:
+  Waiter* waiter_ = &DefaultWaiter();
 };
 
 }  // namespace velu::win32

@@ -14,7 +14,12 @@ namespace velu::win32 {
 
 class Win32Platform {
  public:
-  Win32Platform() = default;
+  // The waits of processes, downloads and the clock keep the window alive once there is one.
+  Win32Platform() {
+    processes_.SetWaiter(ui_);
+    network_.SetWaiter(ui_);
+    clock_.SetWaiter(ui_);
+  }
   Win32Platform(const Win32Platform&) = delete;
   Win32Platform& operator=(const Win32Platform&) = delete;
 

@@ -11,12 +11,13 @@ namespace {
 
 class Win32Process final : public platform::Process {
  public:
-  Win32Process(UniqueHandle process, std::uint32_t id) : process_(std::move(process)), id_(id) {}
+  Win32Process(UniqueHandle process, std::uint32_t id, Waiter& waiter)
+      : process_(std::move(process)), id_(id), waiter_(waiter) {}
 
   std::uint32_t Id() const override { return id_; }
 
   platform::WaitResult Wait(std::uint32_t timeoutMs) override {
-    switch (::WaitForSingleObject(process_.Get(), timeoutMs)) {
+    switch (waiter_.Wait(process_.Get(), timeoutMs)) {
       case WAIT_OBJECT_0: return platform::WaitResult::Ended;
       case WAIT_TIMEOUT: return platform::WaitResult::TimedOut;
       default: return platform::WaitResult::Failed;
@@ -32,6 +33,7 @@ class Win32Process final : public platform::Process {
  private:
   UniqueHandle process_;
   std::uint32_t id_ = 0;
+  Waiter& waiter_;
 };
 
 // "C:\..." or "\\server\...": nothing else is started, so that no search path is ever used.
@@ -101,7 +103,7 @@ std::unique_ptr<platform::Process> Win32Processes::Start(const std::string& prog
     return nullptr;
   }
   UniqueHandle thread(info.hThread);
-  return std::make_unique<Win32Process>(UniqueHandle(info.hProcess), info.dwProcessId);
+  return std::make_unique<Win32Process>(UniqueHandle(info.hProcess), info.dwProcessId, *waiter_);
 }
 
 }  // namespace velu::win32

@@ -1,14 +1,38 @@
-// The user interface. For now only the message boxes are real: the wizard window lands later
-// and replaces this class's window part (BuildMainWindow creates nothing yet, and the first
-// event wait reports a close so that a start-up reaching the event loop ends cleanly).
+// The wizard window: one fixed-size main window holding eight stacked pages of standard
+// controls, five bottom buttons and a status bar; the keyboard shortcuts the wizard gives; the
+// modal boxes and dialogs; and the one event wait of the program.
+//
+// Controls live in page windows that pass their notifications on to the main window, which
+// turns them into events. The window procedures only queue events: the wizard handles them
+// after WaitEvent returns, so no handler ever runs inside another.
 #pragma once
 
+#include <array>
+#include <deque>
+#include <memory>
+
 #include "platform/platform.h"
+#include "platform/win32/win32_base.h"
+#include "platform/win32/win32_system_dll.h"
+#include "platform/win32/win32_wait.h"
 
 namespace velu::win32 {
 
-class Win32Ui final : public platform::Ui {
+// Window identifiers of controls and commands, away from IDOK (1) and IDCANCEL (2), which the
+// dialog manager sends for Enter and Escape.
+inline constexpr int kControlIdBase = 1000;
+inline constexpr int kCommandIdBase = 40000;
+inline int ControlId(platform::Control control) { return kControlIdBase + static_cast<int>(control); }
+// Where a text area keeps the window procedure of its class.
+inline constexpr const wchar_t* kTextAreaProcProperty = L"VeLu.TextAreaProc";
+
+class Win32Ui final : public platform::Ui, public Waiter {
  public:
+  Win32Ui() = default;
+  ~Win32Ui() override;
+  Win32Ui(const Win32Ui&) = delete;
+  Win32Ui& operator=(const Win32Ui&) = delete;
+
   std::optional<int> BuildMainWindow() override;
   bool BuildShortcutsAndMenu(const std::vector<platform::Shortcut>& shortcuts) override;
   void ShowMainWindow() override;
@@ -55,8 +79,85 @@ class Win32Ui final : public platform::Ui {
   platform::Event WaitEvent(std::optional<std::uint32_t> timeoutMs) override;
   void Shutdown() override;
 
+  // Waits for processes, downloads and the clock: the window stays painted and readable and
+  // takes no user input (see win32_wait.h).
+  DWORD Wait(HANDLE object, DWORD timeoutMs) override;
+
+  // For the backend tests.
+  HWND MainWindow() const { return main_; }
+  HWND Handle(platform::Control control) const;
+  UINT Dpi() const { return dpi_; }
+
  private:
-  void* mainWindow_ = nullptr;  // HWND of the main window, once there is one
+  static constexpr std::size_t kSlots = static_cast<std::size_t>(platform::Control::StatusBar) + 1;
+
+  // Notifications raised while the program itself changes a control are not the user's.
+  class Quiet {
+   public:
+    explicit Quiet(Win32Ui& ui) : ui_(ui) { ++ui_.quiet_; }
+    ~Quiet() { --ui_.quiet_; }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+
+   private:
+    Win32Ui& ui_;
+  };
+  // A box, menu or dialog of ours: the activation changes it causes are not reported, and the
+  // control focused before has the focus again when it closes.
+  class Modal {
+   public:
+    explicit Modal(Win32Ui& ui);
+    ~Modal();
+    Modal(const Modal&) = delete;
+    Modal& operator=(const Modal&) = delete;
+
+   private:
+    Win32Ui& ui_;
+    HWND focus_;
+  };
+
+  static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK TextAreaProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMainMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Building and placing (win32_ui_build.cpp).
+  bool LoadControlLibraries();
+  HWND CreateControl(std::size_t index);
+  void ApplyDpi(UINT dpi);
+  void PlaceControls();
+  void FitMainWindow(bool centre);
+  int Scale(int pixels) const;
+
+  // Events.
+  void Queue(const platform::Event& event);
+  void QueueControlEvent(HWND control, platform::ControlAction action);
+  void OnActivate(WPARAM wParam);
+  bool TakeKeyboardMessage(MSG& message);
+  bool IsOurs(HWND window) const;
+  bool CanTakeFocus(HWND window) const;
+  platform::Control ControlOf(HWND window) const;
+
+  // Text areas (win32_ui_text.cpp).
+  bool IsTextArea(platform::Control control) const;
+  void InsertPlainText(HWND area, const std::wstring& text, bool atEnd);
+
+  HWND main_ = nullptr;
+  std::array<HWND, kSlots> handles_{};
+  std::array<int, kSlots> lines_{};  // lines of each text area, counted as the wizard appends them
+  std::array<bool, kSlots> wrap_{};
+  // Kept while the window lives: its controls' classes come from them.
+  std::unique_ptr<SystemDll> commonControls_;
+  std::unique_ptr<SystemDll> richEdit_;
+  HFONT font_ = nullptr;
+  HACCEL shortcuts_ = nullptr;
+  HMENU menu_ = nullptr;
+  UINT dpi_ = 96;
+  std::deque<platform::Event> events_;
+  int quiet_ = 0;
+  int modal_ = 0;
+  bool reportedActive_ = false;
+  HWND savedFocus_ = nullptr;
 };
 
 }  // namespace velu::win32

@@ -21,6 +21,13 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
 // Same, with '?' in place of what cannot be represented (for logging and the like).
 std::string Utf8ToCp1252Lossy(std::string_view utf8);
 
+// One code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
+// Decodes the UTF-8 sequence at s[i] and advances i past it; nullopt for bytes that are not UTF-8
+// (overlong forms and surrogates included), with i advanced by one.
+std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i);
+bool IsUtf8(std::string_view s);
+
 // Lower-cases Windows-1252 bytes.
 unsigned char LowerCp1252(unsigned char c);
 std::string LowerCp1252(std::string_view bytes);

@@ -55,62 +55,6 @@ std::string Words(const Word (&table)[N], std::int32_t flags) {
 
 // --- UTF-8 --------------------------------------------------------------------------------------
 
-// The code point at `i` (advanced past it), or nullopt for bytes that are not UTF-8.
-std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = b(i);
-  int extra = 0;
-  char32_t cp = 0;
-  if (c < 0x80) {
-    ++i;
-    return c;
-  } else if (c >= 0xC2 && c <= 0xDF) {
-    extra = 1, cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    extra = 2, cp = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    extra = 3, cp = c & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (i + static_cast<std::size_t>(extra) >= s.size()) return std::nullopt;
-  for (int k = 1; k <= extra; ++k) {
-    const unsigned char t = b(i + static_cast<std::size_t>(k));
-    if ((t & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (t & 0x3F);
-  }
-  // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-  if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-      (cp >= 0xD800 && cp <= 0xDFFF))
-    return std::nullopt;
-  i += static_cast<std::size_t>(extra) + 1;
-  return cp;
-}
-
-bool IsUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();)
-    if (!NextCodePoint(s, i)) return false;
-  return true;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The accented letters of Windows-1252 as a letter and a combining accent.
 struct Composition {
   char base;
@@ -349,7 +293,7 @@ std::vector<Section> ReadSections(const std::string& content, Checker& check, in
     std::string line = content.substr(pos, end - pos);
     pos = end + 1;
     ++lineNumber;
-    if (!IsUtf8(line)) {
+    if (!text::IsUtf8(line)) {
       check.Error(lineNumber, "the manifest is not UTF-8 (this is its first line that is not): save it as UTF-8");
       sections.clear();
       return sections;
@@ -650,10 +594,10 @@ std::optional<std::string> PasswordProblem(const std::string& password) {
   bool combining = false, composable = true;
   char32_t previous = 0;
   for (std::size_t i = 0; i < password.size();) {
-    const auto c = NextCodePoint(password, i);
+    const auto c = text::NextCodePoint(password, i);
     if (!c) return "Password is not UTF-8 text";
     if (!IsCombiningAccent(*c)) {
-      AppendUtf8(composed, *c);
+      text::AppendUtf8(composed, *c);
       previous = *c;
       continue;
     }
@@ -666,7 +610,7 @@ std::optional<std::string> PasswordProblem(const std::string& password) {
       continue;
     }
     composed.pop_back();  // the base letter is ASCII: one byte
-    AppendUtf8(composed, found->letter);
+    text::AppendUtf8(composed, found->letter);
     previous = 0;
   }
   if (combining) {

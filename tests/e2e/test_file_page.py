@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The file page of the sample pack (examples/) on a simulated JAWS 2024 that runs, used with the
 keyboard only: Space, Ctrl+A, the file menu by Shift+F10, the Applications key and its button,
-« Visualiser », a switch of the menu; the marks the user set kept through the menu, Help and
-Back; a merge file unticked leaves the progress page without its warning; the password (Alt+F2):
+« Visualiser », a switch of the menu; the marks the user set and the alias typed kept through
+the menu, Help and Back, and the group's own after another group; a merge file unticked leaves
+the progress page without its warning; the password (Alt+F2):
 its dialog, a wrong one and its pause that drops the keys typed meanwhile, a cancelled one, the
 right one showing the protected file."""
 
@@ -142,6 +143,44 @@ def test_rows_menu_viewer_and_kept_marks():
             "no sensitive function reported for an unticked merge file")
     w.go(wizard, "alt+p", "FilePage", "FileList")
     w.wait_rows(wizard, rows(texts, [True, True, True, False], 0), "the marks after the progress page")
+
+
+def test_alias_and_marks_follow_the_group():
+    wizard = w.start()
+    to_file_page(wizard)
+    texts = [JKM, JSM, JSS, MERGE]
+
+    # An alias typed by the user and a row unticked stay through Help and Back.
+    h.key("Down", "space", "Tab")
+    wizard.wait_focus("AliasField")
+    h.check_equal(w.said(wizard), ("Alias ", "notepad;bloc-notes"), "the alias field as read")
+    h.key("End")
+    h.type_text(";np")
+    h.wait_for(lambda: wizard.text("AliasField") == "notepad;bloc-notes;np", 10, "the alias typed")
+    w.go(wizard, "F1", "ViewerPage", "ViewerText")
+    w.go(wizard, "alt+p", "FilePage", "FileList")
+    w.go(wizard, "alt+p", "GroupPage", "GroupCombo")
+    w.go(wizard, "alt+s", "FilePage", "FileList")
+    h.check_equal(wizard.text("AliasField"), "notepad;bloc-notes;np", "the typed alias kept")
+    w.wait_rows(wizard, rows(texts, [False, False, True, True], 0), "the marks kept")
+
+    # Another group: its own files with their default marks, and its own aliases.
+    w.go(wizard, "alt+p", "GroupPage", "GroupCombo")
+    h.key("Down")
+    h.wait_for(lambda: w.combo(wizard, "GroupCombo")["text"] == "Jaws 2020", 10, "the 2020 group")
+    w.go(wizard, "alt+s", "FilePage", "FileList")
+    h.check_equal(wizard.text("FileListHeading"),
+                  "Groupe de fichiers scripts, de Jaws 2020, à installer", "heading")
+    w.wait_rows(wizard, rows([JSM, JSS, MERGE], [True, True, True], 0), "the 2020 files")
+    h.check_equal(wizard.text("AliasField"), "notepad", "the 2020 aliases")
+
+    # Back to the first group: a group chosen again starts afresh.
+    w.go(wizard, "alt+p", "GroupPage", "GroupCombo")
+    h.key("Up")
+    h.wait_for(lambda: w.combo(wizard, "GroupCombo")["text"] == "Jaws 2024", 10, "the 2024 group")
+    w.go(wizard, "alt+s", "FilePage", "FileList")
+    w.wait_rows(wizard, rows(texts, [False, True, True, True], 0), "the 2024 defaults")
+    h.check_equal(wizard.text("AliasField"), "notepad;bloc-notes", "the 2024 aliases")
 
 
 def test_password():

@@ -3,9 +3,9 @@
 keyboard only: Space, Ctrl+A, the file menu by Shift+F10, the Applications key and its button,
 « Visualiser », a switch of the menu; the marks the user set and the alias typed kept through
 the menu, Help and Back, and the group's own after another group; a merge file unticked leaves
-the progress page without its warning; the password (Alt+F2):
-its dialog, a wrong one and its pause that drops the keys typed meanwhile, a cancelled one, the
-right one showing the protected file."""
+the progress page without its warning; the password (Alt+F2): its dialog, a wrong one and its
+pause that drops the keys typed meanwhile, a cancelled one, the right one showing the protected
+file. Registered at 96 and at 144 DPI."""
 
 import os
 import sys

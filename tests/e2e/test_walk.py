@@ -90,6 +90,14 @@ def test_forward_and_back_by_keyboard():
                   "restart check box")
     w.tab_walk(wizard, ["ActionCombo", "RestartCheckBox", "NextButton", "HelpButton",
                         "BackButton", "CancelButton"])
+    # The file menu and Ctrl+A belong to the file page: here they do nothing (Tab after them
+    # moves the focus on the same page, which an open menu would have taken).
+    h.key("Menu", "shift+F10", "ctrl+a", "Tab")
+    wizard.wait_focus("RestartCheckBox")
+    h.check_equal((wizard.page(), h.inspector().menus(wizard.app.pid)), ("ActionPage", []),
+                  "page and menus after the file page's keys")
+    h.key("shift+Tab")
+    wizard.wait_focus("ActionCombo")
     w.help_round_trip(wizard, "ActionPage", "ActionCombo", " Page des Opérations\n", "02-action-help")
 
     # Target page, by Enter: the running JAWS's own settings preselected, in French.
@@ -176,11 +184,22 @@ def test_forward_and_back_by_keyboard():
     h.check("Main Exe in Use : " + w.setup_folder(wizard) + "Setup.exe" in log,
             f"the log names the program: {log[:300]!r}")
     w.tab_walk(wizard, ["LogList", "BackButton"])
+    # Enter and Alt+S mean nothing on the log page.
+    h.key("Return", "alt+s", "Tab")
+    wizard.wait_focus("BackButton")
+    h.check_equal(wizard.page(), "LogPage", "page after Enter and Alt+S on the log")
+    h.key("shift+Tab")
+    wizard.wait_focus("LogList")
     w.go(wizard, "F1", "ViewerPage", "ViewerText")
     h.check_equal(wizard.title(), "VeLu - Aide ", "title of help from the log")
     h.check(w.text_area(wizard, "ViewerText").startswith(" La page d'installation :\n"),
             "help from the log is the progress page's")
     w.tab_walk(wizard, ["ViewerText", "BackButton", "ViewerNameField"])
+    h.key("Return", "alt+s", "Tab")
+    wizard.wait_focus("BackButton")
+    h.check_equal(wizard.page(), "ViewerPage", "page after Enter and Alt+S on the help")
+    h.key("shift+Tab")
+    wizard.wait_focus("ViewerText")
     enter_progress_page(wizard, "alt+p", "07-attention-from-help")
     h.check_equal(wizard.title(), w.TITLE, "title back on the progress page")
 

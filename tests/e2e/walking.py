@@ -83,9 +83,13 @@ def text_area(wizard, name):
 
 
 def file_rows(wizard):
-    """The rows of the file list: (text, checked, selected)."""
+    """The rows of the file list: (text, checked, selected). The selected row must also be the
+    focused one, the row a screen reader announces and Space toggles: a row where the two differ
+    shows both states instead of a plain True or False."""
     rows = h.inspector().listview(wizard.control("FileList")["hwnd"])["rows"]
-    return [(r["texts"][0], r["checked"], r["selected"]) for r in rows]
+    return [(r["texts"][0], r["checked"],
+             r["selected"] if r["selected"] == r["focused"] else
+             f"selected {r['selected']}, focused {r['focused']}") for r in rows]
 
 
 def wait_rows(wizard, expected, what):

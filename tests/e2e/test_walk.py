@@ -139,8 +139,14 @@ def test_forward_and_back_by_keyboard():
                       "04-group-help")
 
     # File page: the group's files in order, the optional one unticked, the first row selected
-    # and announced.
-    w.go(wizard, "alt+s", "FilePage", "FileList")
+    # and announced. The user leaves the window as the page opens and comes back: the focus is
+    # on the list, not on the heading that had it for a moment.
+    other, other_hwnd = w.other_window(wizard)
+    w.key_then_leave("alt+s", other_hwnd)
+    wizard.wait_page("FilePage")
+    h.activate(wizard.hwnd)
+    wizard.wait_focus("FileList", timeout=15)
+    other.stop()
     heading = "Groupe de fichiers scripts, de Jaws 2024, à installer"
     w.check_page(wizard, "FilePage", w.MIDDLE_BUTTONS, "FileList", heading, "05-file")
     h.check_equal(w.said(wizard), (heading, FILE_ROWS[0][0]), "what the screen reader says on the list")

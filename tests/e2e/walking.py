@@ -214,3 +214,21 @@ def lines_match(actual, expected, what):
         (e.fullmatch(a) if isinstance(e, re.Pattern) else a == e) for a, e in zip(lines, expected))
     if not ok:
         raise h.E2EFailure(f"{what}: expected {expected!r}, got {lines!r}")
+
+
+def other_window(wizard):
+    """Another program's window to switch to (the harness's sample window); the wizard is made
+    active again. Returns the program (stop() ends it) and its window's handle."""
+    h.check(h.Settings.sample, "--sample is required")
+    other = h.App(h.Settings.sample)
+    hwnd = other.window("Échantillon E2E")["hwnd"]
+    h.activate(wizard.hwnd)
+    return other, hwnd
+
+
+def key_then_leave(key, other_hwnd):
+    """A key, and at once another window activated: the user leaves the wizard while it answers
+    the key (one xdotool call, so that nothing comes between)."""
+    xwindow = h.inspector().window(other_hwnd)["xwindow"]
+    code, out = h._xdotool("key", key, "windowactivate", "--sync", str(xwindow))
+    h.check(code == 0, f"xdotool key {key} windowactivate failed: {out}")

@@ -157,11 +157,16 @@ def test_alias_and_marks_follow_the_group():
     h.key("End")
     h.type_text(";np")
     h.wait_for(lambda: wizard.text("AliasField") == "notepad;bloc-notes;np", 10, "the alias typed")
+    # Ctrl+A in the field selects its text, which typing replaces; the unticked row stays so.
+    h.key("ctrl+a")
+    h.type_text("bloc-notes;np")
+    h.wait_for(lambda: wizard.text("AliasField") == "bloc-notes;np", 10, "the alias replaced")
+    w.wait_rows(wizard, rows(texts, [False, False, True, True], 1), "the marks after Ctrl+A in the field")
     w.go(wizard, "F1", "ViewerPage", "ViewerText")
     w.go(wizard, "alt+p", "FilePage", "FileList")
     w.go(wizard, "alt+p", "GroupPage", "GroupCombo")
     w.go(wizard, "alt+s", "FilePage", "FileList")
-    h.check_equal(wizard.text("AliasField"), "notepad;bloc-notes;np", "the typed alias kept")
+    h.check_equal(wizard.text("AliasField"), "bloc-notes;np", "the typed alias kept")
     w.wait_rows(wizard, rows(texts, [False, False, True, True], 0), "the marks kept")
 
     # Another group: its own files with their default marks, and its own aliases.

@@ -64,7 +64,13 @@ void HandleEvent(wizard::Installer& installer, const platform::Event& event) {
       GiveFocusBack(installer);
       break;
     case EventKind::Deactivated:
-      if (event.control != Control::None) installer.focus.rememberedFocus = event.control;
+      // Left before the page's own control had the focus: coming back lands there, not on the
+      // label the page is read from first, which may have lost the focus while the user was away.
+      if (installer.focus.pendingFocus != Control::None) {
+        installer.focus.rememberedFocus = installer.focus.pendingFocus;
+      } else if (event.control != Control::None) {
+        installer.focus.rememberedFocus = event.control;
+      }
       break;
   }
 }

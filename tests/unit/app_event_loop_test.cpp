@@ -82,6 +82,20 @@ TEST(AppEventLoop, FocusGivenBackOnReactivation) {
   pending.installer.focus = {Control::FileList, 10, Control::FileList, Control::BackButton};
   HandleEvent(pending.installer, {EventKind::Activated, {}, {}});
   EXPECT_TRUE(pending.fake.ui.focusHistory.empty());
+
+  // Left while the page's heading was read, back after the focus moved on (or before): the
+  // list, not the heading.
+  for (const int idleWhileAway : {0, 51}) {
+    Loop away;
+    wizard::ShowPage(away.installer, Control::FilePage, wizard::button_sets::Middle);
+    away.fake.ui.Focus(Control::FileListHeading);
+    away.installer.focus.pageFocus = away.installer.focus.pendingFocus = Control::FileList;
+    HandleEvent(away.installer, {EventKind::Deactivated, Control::FileListHeading, {}});
+    away.Idle(idleWhileAway);
+    HandleEvent(away.installer, {EventKind::Activated, {}, {}});
+    away.Idle(51);
+    EXPECT_EQ(away.fake.ui.focused, Control::FileList) << idleWhileAway;
+  }
 }
 
 TEST(AppEventLoop, RoutesEventsAndEndsOnCloseOrCancel) {

@@ -554,6 +554,14 @@ bool Win32Ui::TakeKeyboardMessage(MSG& message) {
     Queue(event);
   }
   const Control focused = ControlOf(::GetFocus());
+  // In a field the user types in, Ctrl+A selects the field's text, as in any edit: the file
+  // list's "check all" would otherwise tick again, unheard, the rows the user unticked.
+  if (message.message == WM_KEYDOWN && message.wParam == 'A' && KindOf(focused) == ControlKind::Field &&
+      (FindSpec(focused)->flags & layout::kReadOnly) == 0 && (::GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
+      (::GetKeyState(VK_MENU) & 0x8000) == 0 && (::GetKeyState(VK_SHIFT) & 0x8000) == 0) {
+    ::SendMessageW(Handle(focused), EM_SETSEL, 0, -1);
+    return true;
+  }
   // An open drop-down list keeps Enter and Escape to close itself.
   const bool listOpen = KindOf(focused) == ControlKind::Combo &&
                         ::SendMessageW(Handle(focused), CB_GETDROPPEDSTATE, 0, 0) != 0;

@@ -36,17 +36,25 @@ std::string SortKey(const package::FileEntry& file) {
 }
 
 // The check marks on the list now belong to the files they name; they are forgotten when the
-// list is about to show another action's or another group's files.
-void KeepUserMarks(Installer& installer, int group) {
+// list is about to show another action's or another group's files. Returns the file of the
+// selected row while the list keeps showing the same files (-1 otherwise), so that a user back
+// from the viewer, the help or the password finds the row they left.
+int KeepUserMarks(Installer& installer, int group) {
   FileMarks& marks = installer.fileMarks;
-  for (const FileRow& row : FileRowsInDisplayOrder(installer)) {
+  const std::vector<FileRow> rows = FileRowsInDisplayOrder(installer);
+  for (const FileRow& row : rows) {
     if (row.entry >= 0) marks.checked[row.entry] = row.checked;
   }
   if (marks.actionFlags != installer.actionFlags || marks.group != group) {
     marks.checked.clear();
     marks.actionFlags = installer.actionFlags;
     marks.group = group;
+    return -1;
   }
+  const int selected = installer.sys.ui.SelectedRow(Control::FileList);
+  return selected >= 0 && static_cast<std::size_t>(selected) < rows.size()
+             ? rows[static_cast<std::size_t>(selected)].entry
+             : -1;
 }
 
 }  // namespace
@@ -71,7 +79,8 @@ void FillFilePage(Installer& installer) {
 void FillFileList(Installer& installer, int keepFile) {
   platform::Ui& ui = installer.sys.ui;
   const int group = SelectedGroup(installer);
-  KeepUserMarks(installer, group);
+  const int shownFile = KeepUserMarks(installer, group);
+  if (keepFile < 0) keepFile = shownFile;
 
   const std::vector<package::FileEntry>& files = installer.package.files;
   const bool removal = (installer.actionFlags & action_flags::RemoveAssociation) != 0;

@@ -91,15 +91,14 @@ def test_rows_menu_viewer_and_kept_marks():
     h.check_equal(w.text_area(wizard, "ViewerText"), w.source_text("notepad/2024/Notepad.jss"),
                   "the file shown")
     w.tab_walk(wizard, ["ViewerText", "BackButton", "ViewerNameField"])
-    # Back on the file page, the row unticked is still unticked.
+    # Back on the file page, the row unticked is still unticked, and the file viewed is the one
+    # selected, so that the user goes on where they were.
     w.go(wizard, "alt+p", "FilePage", "FileList")
     h.check_equal(wizard.title(), w.TITLE, "title back on the file page")
-    w.wait_rows(wizard, rows(texts, [False, False, True, True], 0), "the marks after the viewer")
+    w.wait_rows(wizard, rows(texts, [False, False, True, True], 2), "the marks and the row after the viewer")
 
     # The button « Afficher menu contextuel » (Space) opens the same menu; « Ne pas compiler »
     # switches the file's compilation off, the file stays selected and the marks stay.
-    h.key("Down", "Down")
-    w.wait_rows(wizard, rows(texts, [False, False, True, True], 2), "Notepad.jss selected again")
     h.key("shift+Tab")
     wizard.wait_focus("ContextMenuButton")
     h.key("space")
@@ -122,14 +121,14 @@ def test_rows_menu_viewer_and_kept_marks():
     h.key("F1")
     wizard.wait_page("ViewerPage")
     w.go(wizard, "alt+p", "FilePage", "FileList")
-    w.wait_rows(wizard, rows(texts, [False, False, True, True], 0), "the marks after Help")
+    w.wait_rows(wizard, rows(texts, [False, False, True, True], 2), "the marks after Help")
     w.go(wizard, "alt+p", "GroupPage", "GroupCombo")
     w.go(wizard, "alt+s", "FilePage", "FileList")
-    w.wait_rows(wizard, rows(texts, [False, False, True, True], 0), "the marks after Back")
+    w.wait_rows(wizard, rows(texts, [False, False, True, True], 2), "the marks after Back")
 
     # Ctrl+A ticks every row, the optional one included.
     h.key("ctrl+a")
-    w.wait_rows(wizard, rows(texts, [True, True, True, True], 0), "every row ticked")
+    w.wait_rows(wizard, rows(texts, [True, True, True, True], 2), "every row ticked")
 
     # The merge file unticked: the scan has nothing to report, the progress page opens without
     # its box; back from it, the mark is still off.
@@ -142,7 +141,7 @@ def test_rows_menu_viewer_and_kept_marks():
     h.check("KeyPressedEvent" not in w.text_area(wizard, "ProgressList"),
             "no sensitive function reported for an unticked merge file")
     w.go(wizard, "alt+p", "FilePage", "FileList")
-    w.wait_rows(wizard, rows(texts, [True, True, True, False], 0), "the marks after the progress page")
+    w.wait_rows(wizard, rows(texts, [True, True, True, False], 3), "the marks after the progress page")
 
 
 def test_alias_and_marks_follow_the_group():
@@ -167,7 +166,7 @@ def test_alias_and_marks_follow_the_group():
     w.go(wizard, "alt+p", "GroupPage", "GroupCombo")
     w.go(wizard, "alt+s", "FilePage", "FileList")
     h.check_equal(wizard.text("AliasField"), "bloc-notes;np", "the typed alias kept")
-    w.wait_rows(wizard, rows(texts, [False, False, True, True], 0), "the marks kept")
+    w.wait_rows(wizard, rows(texts, [False, False, True, True], 1), "the marks and the row kept")
 
     # Another group: its own files with their default marks, and its own aliases.
     w.go(wizard, "alt+p", "GroupPage", "GroupCombo")
@@ -226,7 +225,7 @@ def test_password():
     h.check(w.text_area(wizard, "ViewerText").startswith(" La page des fichiers :\n"),
             "the page in use is still the file page")
     w.go(wizard, "alt+p", "FilePage", "FileList")
-    w.wait_rows(wizard, rows(texts, [False, False, True, True], 0), "nothing listed after a wrong one")
+    w.wait_rows(wizard, rows(texts, [False, False, True, True], 1), "nothing listed after a wrong one")
 
     # Escape cancels the dialog: the empty entry is refused like a wrong one.
     h.key("alt+F2")
@@ -242,7 +241,7 @@ def test_password():
     w.dialog(wizard.app, "Protection des fichiers")
     h.type_text("Clé-2024")
     h.key("Return")
-    w.wait_rows(wizard, rows(texts + [DEV], [False, False, True, True, True], 0),
+    w.wait_rows(wizard, rows(texts + [DEV], [False, False, True, True, True], 1),
                 "the protected file listed")
     h.check_equal(w.visible_dialogs(wizard.app), [], "dialogs after the right password")
     wizard.wait_focus("FileList")

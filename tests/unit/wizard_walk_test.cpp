@@ -138,7 +138,10 @@ TEST(WizardWalk, ExamplePackInstalledAfterBackupWithHelpViewerPasswordAndLog) {
          EXPECT_EQ(ui.Text(Control::ViewerText), script2024);
        }},
       {"Alt+P back from the file", kAltP, kFilePage,
-       [](RecordingUi& ui) { EXPECT_EQ(ui.Text(Control::AliasField), "notepad;wordpad"); }},
+       [](RecordingUi& ui) {
+         EXPECT_EQ(ui.Text(Control::AliasField), "notepad;wordpad");
+         EXPECT_EQ(ui.SelectedRow(Control::FileList), 2);  // the row the user viewed
+       }},
       {"Alt+F2, a wrong password", kAltF2, Unchanged(Control::FilePage, kMiddle),
        [&](RecordingUi& ui) {
          ASSERT_EQ(ui.messages.size(), 1u);
@@ -154,7 +157,7 @@ TEST(WizardWalk, ExamplePackInstalledAfterBackupWithHelpViewerPasswordAndLog) {
          EXPECT_EQ(ui.RowText(Control::FileList, 4), "NotepadDev.jss, A compiler en 2ème");
          // The unlocked file comes checked; the user's marks stay.
          EXPECT_EQ(Marks(ui), (std::vector<bool>{false, true, false, true, true}));
-         EXPECT_EQ(ui.SelectedRow(Control::FileList), 0);
+         EXPECT_EQ(ui.SelectedRow(Control::FileList), 2);
        }},
       {"Ctrl+A", kCtrlA, Unchanged(Control::FilePage, kMiddle),
        [](RecordingUi& ui) { EXPECT_EQ(Marks(ui), std::vector<bool>(5, true)); }},

@@ -205,7 +205,8 @@ def register_handler(log, schemes=("http", "https", "mailto")):
 
 def write_pack(folder, manifest, files):
     """Writes `files` ({relative path: text or bytes}; text is saved in Windows-1252 with CR LF)
-    and the manifest (UTF-8) into `folder`; returns the manifest's path."""
+    and the manifest (UTF-8, named after the folder) into `folder`; returns the manifest's
+    path."""
     for name, content in files.items():
         path = os.path.join(folder, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -213,7 +214,8 @@ def write_pack(folder, manifest, files):
             content = content.replace("\r\n", "\n").replace("\n", "\r\n").encode("cp1252")
         with open(path, "wb") as f:
             f.write(content)
-    path = os.path.join(folder, "pack.ini")
+    # Named after its folder: h.build_setup names its output folder after the manifest.
+    path = os.path.join(folder, os.path.basename(os.path.normpath(folder)) + ".ini")
     with open(path, "w", encoding="utf-8") as f:
         f.write(manifest)
     return path

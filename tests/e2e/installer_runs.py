@@ -52,6 +52,12 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
+def linux_path(path):
+    """The Linux name of a Windows path on drive C: of the prefix."""
+    h.check(path[:3].upper() == "C:\\", f"{path} is not on drive C:")
+    return os.path.join(drive_c(), *[p for p in path[3:].split("\\") if p])
+
+
 class Sim:
     """The folders of one simulated JAWS version as install-sim.sh lays them out."""
 

@@ -7,7 +7,7 @@
 - The wizard by keyboard: `start(setup, title)`, `walk_to_progress(wizard, ...)` from the welcome
   page to the progress page (action, target and group chosen with the arrow keys, what to do on
   the file page), `run_action(wizard)` (Tab to the action button, Space, the restart question
-  answered) returning the final message box and the time it took, `close_box(box)`,
+  answered) returning the final message box and the times of the run, `close_box(box)`,
   `progress_lines(wizard)`, `tab_to(wizard, name)`, `choose(wizard, combo, text)`.
 - Windows tools on the prefix: `windows_path(path)`, `wine_tool(*args)` (closed input, output
   in a file), `set_read_only(path)`, `register_handler(log)` (the recorder as the http, https and
@@ -248,7 +248,8 @@ def _box_of(app):
 
 def close_box(box, answer=None):
     """Answers a message box by keyboard: Entrée on its default button, or Tab to the button
-    named `answer` first; waits until it is gone."""
+    named `answer` first; waits until it is gone. Returns when Entrée was pressed
+    (time.monotonic())."""
     h.activate(box["hwnd"])
     if answer is not None:
         for _ in range(len(box["buttons"])):
@@ -258,8 +259,10 @@ def close_box(box, answer=None):
             h.key("Tab")
         h.wait_focus_name(box["hwnd"], answer)
     h.key("Return")
+    pressed = time.monotonic()
     h.wait_for(lambda: not h.inspector().window(box["hwnd"])["exists"], 15,
                f"the box {box['title']!r} to close")
+    return pressed
 
 
 def tab_to(wizard, name, limit=15):
@@ -350,21 +353,23 @@ def progress_lines(wizard):
 def run_action(wizard, restart="Oui", timeout=180):
     """Tab to the action button and Space, as a user starts the run; answers the restart
     question with `restart` when it comes. Returns the final message box (left open) and the
-    seconds from Space to that box."""
+    times of the run: "total", the seconds from Space to that box, of which "answering" went
+    by while the restart question waited for its answer (boxes are seen by polling every
+    POLL_SECONDS)."""
     h.activate(wizard.hwnd)
     tab_to(wizard, "ActionButton")
     h.key("space")
     started = time.monotonic()
-    asked = []
+    answering = 0.0
     while True:
         box = h.wait_for(lambda: _box_of(wizard.app), timeout, "a message box of the run",
                          lambda: f"progress: {progress_text(wizard)[-400:]!r}")
         if box["text"] == RESTART_QUESTION:
-            h.check(not asked, "the restart question came twice")
-            asked.append(box)
-            close_box(box, restart)
+            h.check(answering == 0.0, "the restart question came twice")
+            seen = time.monotonic()
+            answering = close_box(box, restart) - seen
             continue
-        return box, time.monotonic() - started
+        return box, {"total": time.monotonic() - started, "answering": answering}
 
 
 def finish(wizard):

@@ -183,6 +183,8 @@ def test_install_reinstall_and_remove_on_running_jaws():
     h.check_equal(sim.read_user("Notepad.jss"), sample("Notepad.jss"), "Notepad.jss after the removal")
     sim.wait_jfw_ready(4)
     h.check_equal(r.finish(wizard), 0, "exit code after « Fermer »")
+    h.check_equal((sim.read_shared("Default.Jss"), r.lines_of(sim.read_shared("ConfigNames.Ini"))),
+                  (shared_default, shared_names), "the shared settings after the three runs")
 
 
 def file_rows(wizard):

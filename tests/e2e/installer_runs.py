@@ -9,9 +9,9 @@
   the file page), `run_action(wizard)` (Tab to the action button, Space, the restart question
   answered) returning the final message box and the times of the run, `close_box(box)`,
   `progress_lines(wizard)`, `tab_to(wizard, name)`, `choose(wizard, combo, text)`.
-- Windows tools on the prefix: `windows_path(path)`, `wine_tool(*args)` (closed input, output
-  in a file), `set_read_only(path)`, `register_handler(log)` (the recorder as the http, https and
-  mailto handler, undone by the function it returns).
+- Windows tools on the prefix: `windows_path(path)`, `linux_path(path)`, `wine_tool(*args)`
+  (closed input, output in a file), `set_read_only(path)`, `register_handler(log)` (the
+  recorder as the http, https and mailto handler, undone by the function it returns).
 """
 
 import hashlib
@@ -68,7 +68,6 @@ class Sim:
         self.user = os.path.join(c, "users", user, "AppData", "Roaming", fs, "Settings", language)
         self.shared = os.path.join(c, "ProgramData", fs, "Settings", language)
         self.program = os.path.join(c, "Program Files", fs)
-        self.runtime = os.path.join(c, "Program Files", "Freedom Scientific", "RunTime JAWS", version)
         self.user_root = os.path.join(c, "users", user, "AppData", "Roaming", "Freedom Scientific")
         self.shared_root = os.path.join(c, "ProgramData", "Freedom Scientific")
         self.program_root = os.path.join(c, "Program Files", "Freedom Scientific")
@@ -130,7 +129,8 @@ class Sim:
         digest = 0xcbf29ce484222325
         for byte in self.read_user(source_name):
             digest = ((digest ^ byte) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
-        return f"source-fnv1a64 {digest:016x}" in lines_of(self.read_user(jsb_name))
+        compiled = self.read_user(jsb_name).decode("utf-8", "replace").splitlines()
+        return f"source-fnv1a64 {digest:016x}" in compiled
 
     def snapshot(self):
         """Every file of the simulated JAWS (settings of every user and program folders) with

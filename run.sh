@@ -2,8 +2,11 @@
 # ./run.sh: sets up what is missing, builds, packs examples/ into a Setup.exe, lays out a
 # simulated JAWS in a private Wine prefix and opens the installer there.
 # - With a DISPLAY of yours set, the wizard opens on it for you to use; run.sh ends with it.
-# - Without one, it runs on a virtual display, walked with the keyboard as far as the wizard
-#   goes; run.sh prints what each page shows and where the focus is, and saves screenshots.
+# - Without one, it runs on a virtual display and installs the sample pack with the keyboard
+#   alone, as a user would (after backing up an older script of the user's, into the running
+#   JAWS 2024, restarting it): run.sh prints what each page shows and where the focus is, every
+#   message box, the progress list, the final message and what the run changed in Default.Jss,
+#   and saves a screenshot of each step.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup-deps.sh
@@ -14,7 +17,9 @@ mkdir -p "$out"
 echo "* Building (logs in $out)"
 { cmake --preset host -Wno-dev && cmake --build --preset host -j "$jobs" --target velupack; } \
   >"$out/build-host.log" 2>&1 || { tail -n 30 "$out/build-host.log"; exit 1; }
-{ cmake --preset win-x64 -Wno-dev && cmake --build --preset win-x64 -j "$jobs"; } \
+# The installer, the simulated JAWS and the reader of windows the walk needs (not the tests).
+{ cmake --preset win-x64 -Wno-dev &&
+  cmake --build --preset win-x64 -j "$jobs" --target VeLu jawssim e2e_inspector; } \
   >"$out/build-win.log" 2>&1 || { tail -n 30 "$out/build-win.log"; exit 1; }
 
 win=$PWD/build/win-x64

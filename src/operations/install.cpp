@@ -1,7 +1,9 @@
 #include "operations/install.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/text.h"
 #include "merge/backup.h"
@@ -54,6 +56,20 @@ std::string BackUp(wizard::Installer& installer, const package::FileEntry& entry
   return {};
 }
 
+// True when the file at `targetPath` holds exactly the package's file: left by an earlier run,
+// it is no file of the user's, and saving it would replace the backup of the user's own copy.
+bool SameAsPackaged(wizard::Installer& installer, const package::FileEntry& entry,
+                    const std::string& targetPath) {
+  platform::FileSystem& files = installer.sys.files;
+  const platform::PathInfo info = files.Query(targetPath);
+  if (entry.size < 0 || info.size != static_cast<std::uint64_t>(entry.size)) return false;
+  std::vector<std::uint8_t> current;
+  if (!files.ReadAll(targetPath, current, info.size)) return false;
+  if (!package::ExtractFile(installer.package, files, installer.log, &entry, "", true)) return false;
+  const std::vector<std::uint8_t>& packaged = installer.package.fileBuffer;
+  return packaged.size() >= current.size() && std::equal(current.begin(), current.end(), packaged.begin());
+}
+
 }  // namespace
 
 bool InstallFiles(wizard::Installer& installer, bool backup) {
@@ -94,8 +110,12 @@ bool InstallFiles(wizard::Installer& installer, bool backup) {
     std::string outcome;
     bool backupFailed = false;
     if (backup && files.Query(targetPath).kind == platform::PathKind::File) {
-      outcome = BackUp(installer, *entry, targetPath, backupFolder, backupFolderProblem);
-      backupFailed = !outcome.empty();
+      if (SameAsPackaged(installer, *entry, targetPath)) {
+        log.AddLogLine(" Same as the package's file, the backup is kept : " + targetPath);
+      } else {
+        outcome = BackUp(installer, *entry, targetPath, backupFolder, backupFolderProblem);
+        backupFailed = !outcome.empty();
+      }
     }
     if (!row.checked) {
       outcome = " Non séléctionné !";

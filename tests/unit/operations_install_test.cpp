@@ -45,6 +45,28 @@ TEST(InstallFiles, BacksUpUncheckedRowsWithoutReplacingThem) {
   EXPECT_EQ(r.Content(kDest + "doc\\lisezmoi.txt"), "Bonjour");
 }
 
+// Installing the same package again with the backup flag: the files already in place are the
+// package's own, so the backups of the user's copies stay as they are; a file the user changed
+// since is saved again.
+TEST(InstallFiles, ASecondRunKeepsTheBackupOfTheUsersCopy) {
+  for (const bool changedSince : {false, true}) {
+    SCOPED_TRACE(changedSince ? "changed since" : "as installed");
+    OperationsRun r;
+    r.fake.files.AddFile(kDest + "notepad.jss", "the user's copy");
+    r.Prepare(flags::InstallAfterBackup);
+    ASSERT_TRUE(InstallFiles(r.installer, true));
+    ASSERT_EQ(r.Content(kDest + "notepad.jss"), kScript);
+    if (changedSince) r.fake.files.AddFile(kDest + "notepad.jss", "edited after the first run");
+    r.fake.ui.ClearText(Control::ProgressList);
+    EXPECT_TRUE(InstallFiles(r.installer, true));
+    EXPECT_EQ(r.Content(kBak + "notepad.jss"), changedSince ? "edited after the first run" : "the user's copy");
+    EXPECT_EQ(r.Content(kDest + "notepad.jss"), kScript);
+    EXPECT_EQ(r.Logged(" Same as the package's file, the backup is kept : " + kDest + "notepad.jss"),
+              !changedSince);
+    EXPECT_EQ(r.Progress()[3], " Installé avec succés !");
+  }
+}
+
 // With the backup flag, a checked file whose backup cannot be made keeps its old content, shows
 // the backup line and the installation error, and fails the step; an unchecked one only logs.
 TEST(InstallFiles, AFailedBackupLeavesTheOldFileInPlace) {

@@ -17,9 +17,10 @@
 #   "SOFTWARE\Freedom Scientific" key of both views is rewritten, so keys added by earlier tests go.
 # - Program folders hold jfw.exe, scompile.exe and JScript.exe; RunTime folders hold JfwKill.Exe.
 # - Settings of 6 and later: the shared folder C:\ProgramData\Freedom Scientific\JAWS\<v>\Settings\<lang>\
-#   holds Default.Jss, hjconst.jsh and ConfigNames.Ini (from data/); the user folder
+#   holds Default.Jss, ConfigNames.Ini and the shared includes hjconst.jsh, hjglobal.jsh and
+#   common.jsm (from data/); the user folder
 #   %APPDATA%\Freedom Scientific\JAWS\<v>\Settings\<lang>\ exists but is empty, so the first edit
-#   takes the shared copy. 5.0 keeps the same three files in <program folder>\SETTINGS\fra\.
+#   takes the shared copy. 5.0 keeps the same files in <program folder>\SETTINGS\fra\.
 #   Every settings folder of the simulated versions is emptied and refilled on each call, and the
 #   logs of the stand-ins (jfw-loaded.log, jfwkill.log, scompile-runs.log, JScript.log) are removed.
 # - Processes: every running stand-in of the simulated folders is ended first. Then
@@ -118,7 +119,7 @@ fi
 copy_if_changed() { cmp -s "$1" "$2" 2>/dev/null || cp "$1" "$2"; }
 fill_language() {
   mkdir -p "$1"
-  cp "$data/Default.Jss" "$data/hjconst.jsh" "$data/ConfigNames.Ini" "$1/"
+  cp "$data/Default.Jss" "$data/hjconst.jsh" "$data/hjglobal.jsh" "$data/common.jsm" "$data/ConfigNames.Ini" "$1/"
 }
 for v in $versions; do
   pf="$drive_c/$(program_files_of "$v")/Freedom Scientific"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cwchar>
 #include <memory>
 
 #include "platform/win32/win32_base.h"
@@ -81,12 +83,17 @@ struct WinHttpFunctions {
   decltype(::WinHttpQueryHeaders)* queryHeaders = VELU_SYSTEM_FUNCTION(dll, WinHttpQueryHeaders);
   decltype(::WinHttpReadData)* readData = VELU_SYSTEM_FUNCTION(dll, WinHttpReadData);
   decltype(::WinHttpCloseHandle)* closeHandle = VELU_SYSTEM_FUNCTION(dll, WinHttpCloseHandle);
+  decltype(::WinHttpSetOption)* setOption = VELU_SYSTEM_FUNCTION(dll, WinHttpSetOption);
+  decltype(::WinHttpGetIEProxyConfigForCurrentUser)* userProxyConfig =
+      VELU_SYSTEM_FUNCTION(dll, WinHttpGetIEProxyConfigForCurrentUser);
+  decltype(::WinHttpGetProxyForUrl)* proxyForUrl = VELU_SYSTEM_FUNCTION(dll, WinHttpGetProxyForUrl);
 
   bool Complete() const {
     return crackUrl != nullptr && open != nullptr && setTimeouts != nullptr &&
            connect != nullptr && openRequest != nullptr && sendRequest != nullptr &&
            receiveResponse != nullptr && queryHeaders != nullptr && readData != nullptr &&
-           closeHandle != nullptr;
+           closeHandle != nullptr && setOption != nullptr && userProxyConfig != nullptr &&
+           proxyForUrl != nullptr;
   }
 };
 
@@ -209,16 +216,124 @@ namespace {
 struct DownloadJob {
   std::string url;
   platform::DownloadLimits limits;
+  ProxyLookup proxyLookup = ProxyLookup::Automatic;
   std::atomic<bool> abandoned{false};
   bool ok = false;
   std::vector<std::uint8_t> body;
 };
 
-// The GET itself, blocking, into the job's body; nothing is written to disk here.
+constexpr const wchar_t* kUserAgent = L"VeLu/1.0";
+
+// Strings WinHTTP hands over, freed with GlobalFree.
+struct GlobalStrings {
+  std::vector<LPWSTR> owned;
+  ~GlobalStrings() {
+    for (LPWSTR p : owned) {
+      if (p != nullptr) ::GlobalFree(p);
+    }
+  }
+};
+
+// The window waits for the answer: every phase is bounded (name resolution and connection by
+// the connect time-out, sending and each wait for data by the receive time-out).
+bool SetTimeouts(const WinHttpFunctions& http, HINTERNET session, const platform::DownloadLimits& limits) {
+  const int connectMs = static_cast<int>(std::min<std::uint32_t>(limits.connectTimeoutMs, INT_MAX));
+  const int receiveMs = static_cast<int>(std::min<std::uint32_t>(limits.receiveTimeoutMs, INT_MAX));
+  return http.setTimeouts(session, connectMs, connectMs, receiveMs, receiveMs) != FALSE;
+}
+
+// The wait for the answer's headers has a time-out of its own (90 s unless set, and none at all
+// under Wine): the receive time-out holds for it too.
+bool SetHeadersTimeout(const WinHttpFunctions& http, HINTERNET request,
+                       const platform::DownloadLimits& limits) {
+  DWORD headersMs = std::min<std::uint32_t>(limits.receiveTimeoutMs, INT_MAX);
+  return http.setOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headersMs,
+                        sizeof(headersMs)) != FALSE;
+}
+
+// The proxy of the user's Internet settings for `url`: the configuration script or the
+// automatic detection first, then the fixed proxy with its exceptions; nothing set leaves the
+// machine's WinHTTP proxy (WINHTTP_ACCESS_TYPE_DEFAULT_PROXY).
+struct ProxyChoice {
+  DWORD access = WINHTTP_ACCESS_TYPE_DEFAULT_PROXY;
+  std::wstring proxy;
+  std::wstring bypass;
+};
+
+std::wstring OwnedText(LPWSTR text) { return text != nullptr ? std::wstring(text) : std::wstring(); }
+
+ProxyChoice UserProxy(const WinHttpFunctions& http, const std::wstring& url,
+                      const platform::DownloadLimits& limits) {
+  ProxyChoice choice;
+  WINHTTP_CURRENT_USER_IE_PROXY_CONFIG config{};
+  if (!http.userProxyConfig(&config)) return choice;
+  GlobalStrings settings{{config.lpszAutoConfigUrl, config.lpszProxy, config.lpszProxyBypass}};
+  if (config.fAutoDetect || config.lpszAutoConfigUrl != nullptr) {
+    WINHTTP_AUTOPROXY_OPTIONS options{};
+    if (config.lpszAutoConfigUrl != nullptr) {
+      options.dwFlags |= WINHTTP_AUTOPROXY_CONFIG_URL;
+      options.lpszAutoConfigUrl = config.lpszAutoConfigUrl;
+    }
+    if (config.fAutoDetect) {
+      options.dwFlags |= WINHTTP_AUTOPROXY_AUTO_DETECT;
+      options.dwAutoDetectFlags = WINHTTP_AUTO_DETECT_TYPE_DHCP | WINHTTP_AUTO_DETECT_TYPE_DNS_A;
+    }
+    options.fAutoLogonIfChallenged = TRUE;
+    UniqueInternet lookup(http.open(kUserAgent, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                                    WINHTTP_NO_PROXY_BYPASS, 0));
+    WINHTTP_PROXY_INFO found{};
+    // The script is a download too: the same limits hold.
+    if (lookup) SetTimeouts(http, lookup.Get(), limits);
+    if (lookup && http.proxyForUrl(lookup.Get(), url.c_str(), &options, &found)) {
+      GlobalStrings foundStrings{{found.lpszProxy, found.lpszProxyBypass}};
+      choice.access = found.dwAccessType;
+      choice.proxy = OwnedText(found.lpszProxy);
+      choice.bypass = OwnedText(found.lpszProxyBypass);
+      if (choice.access != WINHTTP_ACCESS_TYPE_NAMED_PROXY || !choice.proxy.empty()) return choice;
+      choice = {};
+    }
+    // No script found, or it failed: the fixed proxy, when there is one, still applies.
+  }
+  if (config.lpszProxy != nullptr && config.lpszProxy[0] != L'\0') {
+    choice.access = WINHTTP_ACCESS_TYPE_NAMED_PROXY;
+    choice.proxy = config.lpszProxy;
+    choice.bypass = OwnedText(config.lpszProxyBypass);
+  }
+  return choice;
+}
+
+// The session for `url`. Windows 8.1 and later find the user's proxy by themselves (automatic
+// detection, a configuration script or the proxy of the Internet settings). Earlier versions
+// refuse that access type: the session then gets the proxy that the user's Internet settings
+// give for this address, and TLS 1.2, which Windows 7 leaves off unless asked.
+UniqueInternet OpenSession(const WinHttpFunctions& http, ProxyLookup lookup, const std::wstring& url,
+                           const platform::DownloadLimits& limits) {
+  if (lookup == ProxyLookup::Automatic) {
+    UniqueInternet session(http.open(kUserAgent, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
+                                     WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    if (session) return session;
+  }
+  const ProxyChoice proxy = UserProxy(http, url, limits);
+  const bool named = proxy.access == WINHTTP_ACCESS_TYPE_NAMED_PROXY;
+  UniqueInternet session(http.open(
+      kUserAgent, proxy.access, named ? proxy.proxy.c_str() : WINHTTP_NO_PROXY_NAME,
+      named && !proxy.bypass.empty() ? proxy.bypass.c_str() : WINHTTP_NO_PROXY_BYPASS, 0));
+  if (session) {
+    DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 |
+                      WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+    // A system that knows no TLS 1.2 refuses the option and keeps what it has.
+    http.setOption(session.Get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof(protocols));
+  }
+  return session;
+}
+
+// The GET itself, blocking, into the job's body; nothing is written to disk here. Every phase
+// is bounded by the caller's limits, and the body never grows past maxBytes + 1.
 bool Fetch(DownloadJob& job) {
   const std::string& url = job.url;
   const platform::DownloadLimits& limits = job.limits;
   const ULONGLONG start = ::GetTickCount64();
+  const auto pastTotalTime = [&] { return ::GetTickCount64() - start > limits.totalTimeMs; };
   const WinHttpFunctions& http = WinHttp();
   if (!http.Complete()) return false;
   std::wstring wideUrl;
@@ -235,19 +350,15 @@ bool Fetch(DownloadJob& job) {
   object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
   if (object.empty()) object = L"/";
 
-  UniqueInternet session(http.open(L"VeLu/1.0", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
-                                   WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
-  if (!session) return false;
-  // The window waits for the answer: bound every phase.
-  http.setTimeouts(session.Get(), static_cast<int>(limits.connectTimeoutMs),
-                   static_cast<int>(limits.connectTimeoutMs), static_cast<int>(limits.receiveTimeoutMs),
-                   static_cast<int>(limits.receiveTimeoutMs));
+  UniqueInternet session = OpenSession(http, job.proxyLookup, wideUrl, limits);
+  if (!session || !SetTimeouts(http, session.Get(), limits)) return false;
   UniqueInternet connection(http.connect(session.Get(), host.c_str(), parts.nPort, 0));
   if (!connection) return false;
   UniqueInternet request(http.openRequest(
       connection.Get(), L"GET", object.c_str(), nullptr, WINHTTP_NO_REFERER,
       WINHTTP_DEFAULT_ACCEPT_TYPES, parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0));
-  if (!request) return false;
+  if (!request || !SetHeadersTimeout(http, request.Get(), limits)) return false;
+  if (job.abandoned || pastTotalTime()) return false;
   if (!http.sendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
                         0, 0, 0) ||
       !http.receiveResponse(request.Get(), nullptr)) {
@@ -261,19 +372,29 @@ bool Fetch(DownloadJob& job) {
       status != 200) {
     return false;
   }
+  // An announced length past the bound fails before a byte is read.
+  wchar_t lengthText[32] = {};
+  DWORD lengthSize = sizeof(lengthText);
+  if (http.queryHeaders(request.Get(), WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX,
+                        lengthText, &lengthSize, WINHTTP_NO_HEADER_INDEX)) {
+    wchar_t* end = nullptr;
+    const unsigned long long announced = std::wcstoull(lengthText, &end, 10);
+    if (end != lengthText && announced > limits.maxBytes) return false;
+  }
   std::vector<std::uint8_t>& body = job.body;
   std::vector<std::uint8_t> chunk(1u << 16);
   for (;;) {
-    if (job.abandoned || ::GetTickCount64() - start > limits.totalTimeMs) return false;
+    if (job.abandoned || pastTotalTime()) return false;
+    // One byte more than the bound is enough to know the body is too long.
+    const std::uint64_t room = limits.maxBytes - std::min<std::uint64_t>(body.size(), limits.maxBytes) + 1;
+    const DWORD want = static_cast<DWORD>(std::min<std::uint64_t>(chunk.size(), room));
     DWORD got = 0;
-    if (!http.readData(request.Get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got)) {
-      return false;
-    }
+    if (!http.readData(request.Get(), chunk.data(), want, &got)) return false;
     if (got == 0) break;
     if (body.size() + got > limits.maxBytes) return false;
     body.insert(body.end(), chunk.begin(), chunk.begin() + got);
   }
-  return true;
+  return !pastTotalTime();
 }
 
 DWORD WINAPI RunDownload(LPVOID parameter) {
@@ -293,6 +414,7 @@ bool Win32Network::Download(const std::string& url, const std::string& path,
   auto job = std::make_shared<DownloadJob>();
   job->url = url;
   job->limits = limits;
+  job->proxyLookup = proxyLookup_;
   auto* share = new std::shared_ptr<DownloadJob>(job);
   UniqueHandle thread(::CreateThread(nullptr, 0, RunDownload, share, 0, nullptr));
   if (!thread) {

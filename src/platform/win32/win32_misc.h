@@ -42,9 +42,18 @@ class Win32Sound final : public platform::Sound {
 // True when the bytes are a RIFF/WAVE file whose every chunk up to "data" lies inside them.
 bool IsWellFormedWav(const std::uint8_t* data, std::size_t length);
 
-// HTTP/1.1 GET with WinHTTP; the answer is kept in memory and written with the safe write.
+// How a download finds the user's proxy.
+enum class ProxyLookup {
+  Automatic,     // Windows' own lookup where it offers one (8.1 and later), else UserSettings
+  UserSettings,  // the user's Internet settings and the machine's WinHTTP proxy, as on Windows 7
+};
+
+// HTTP/1.1 GET with WinHTTP, through the user's proxy, within the caller's limits; the answer is
+// kept in memory and written with the safe write.
 class Win32Network final : public platform::Network {
  public:
+  explicit Win32Network(ProxyLookup proxyLookup = ProxyLookup::Automatic)
+      : proxyLookup_(proxyLookup) {}
   // The wait for a download goes through `waiter` (the window's, once there is one).
   void SetWaiter(Waiter& waiter) { waiter_ = &waiter; }
   bool Start() override;
@@ -52,6 +61,7 @@ class Win32Network final : public platform::Network {
                 const platform::DownloadLimits& limits) override;
 
  private:
+  ProxyLookup proxyLookup_;
   Waiter* waiter_ = &DefaultWaiter();
 };
 

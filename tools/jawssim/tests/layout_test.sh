@@ -54,7 +54,7 @@ for v in 2024 2020 10.0; do
   check "$v shared languages: $(langs "$programdata/$v/Settings")" test "$(langs "$programdata/$v/Settings")" = "$want"
   check "$v user languages: $(langs "$appdata/$v/Settings")" test "$(langs "$appdata/$v/Settings")" = "$want"
   for lang in $want; do
-    for f in Default.Jss ConfigNames.Ini hjconst.jsh; do
+    for f in Default.Jss ConfigNames.Ini hjconst.jsh hjglobal.jsh common.jsm; do
       check "$v shared $lang/$f" same "$sim_dir/data/$f" "$programdata/$v/Settings/$lang/$f"
     done
     check "$v user $lang is empty" test -z "$(ls -A "$appdata/$v/Settings/$lang")"
@@ -62,14 +62,14 @@ for v in 2024 2020 10.0; do
 done
 check "the stray shared file is gone" test ! -e "$programdata/2024/Settings/fra/Stray.jss"
 check "5.0 languages: $(langs "$fs/JAWS/5.0/SETTINGS")" test "$(langs "$fs/JAWS/5.0/SETTINGS")" = "fra "
-for f in Default.Jss ConfigNames.Ini hjconst.jsh; do
+for f in Default.Jss ConfigNames.Ini hjconst.jsh hjglobal.jsh common.jsm; do
   check "5.0 SETTINGS/fra/$f" same "$sim_dir/data/$f" "$fs/JAWS/5.0/SETTINGS/fra/$f"
 done
 check "no settings of 5.0 outside its program folder" test ! -e "$programdata/5.0" -a ! -e "$appdata/5.0"
 check "the decoy is laid out, so only the registry view hides it" test -f "$programdata/2099/Settings/fra/Default.Jss"
 
 # The data files keep the form of real JAWS files: Windows-1252 (an accent as one byte), CR LF.
-for f in Default.Jss ConfigNames.Ini hjconst.jsh; do
+for f in Default.Jss ConfigNames.Ini hjconst.jsh hjglobal.jsh common.jsm; do
   check "$f: every line ends in CR LF" test "$(grep -c $'\r$' "$sim_dir/data/$f")" = "$(grep -c '' "$sim_dir/data/$f")"
   check "$f: Windows-1252 accents" grep -q $'\xe9' "$sim_dir/data/$f"
 done

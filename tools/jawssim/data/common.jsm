@@ -1,0 +1,11 @@
+; Messages communs de JAWS simulé (jawssim), inclus par les scripts des applications.
+
+Const
+	cscNull = "",
+	cscSpace = " "
+
+Messages
+@msgPret
+Prêt.
+@@
+EndMessages

@@ -57,13 +57,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--runs", type=int, default=3)
     options = parser.parse_args()
-    build = os.path.abspath(options.build)
-    h.Settings.velu = os.path.join(build, "src", "VeLu.exe")
-    h.Settings.inspector = os.path.join(build, "tests", "e2e", "e2e_inspector.exe")
-    h.Settings.velupack = os.path.join(build, "tools", "velupack", "velupack.exe")
-    h.Settings.jawssim = os.path.join(build, "tools", "jawssim")
-    h.Settings.build_dir = os.path.join(os.path.dirname(build), "measure")
-    h.Settings.test_name = "measure-install"
+    h.use_build(options.build, "measure-install")
     cases = [("the simulated Default.Jss", None)] + [
         (os.path.basename(p), p) for p in sorted(glob.glob(os.path.join(REAL_SCRIPTS, "*.jss")))]
     try:
@@ -76,8 +70,6 @@ def main():
         h.install_sim()
     finally:
         h.stop_all()
-        if h._inspector is not None:
-            h._inspector.close()
     return 0
 
 

@@ -54,13 +54,7 @@ def main():
     parser.add_argument("--idle-seconds", type=float, default=10)
     parser.add_argument("--runs", type=int, default=3)
     options = parser.parse_args()
-    build = os.path.abspath(options.build)
-    h.Settings.velu = os.path.join(build, "src", "VeLu.exe")
-    h.Settings.inspector = os.path.join(build, "tests", "e2e", "e2e_inspector.exe")
-    h.Settings.velupack = os.path.join(build, "tools", "velupack", "velupack.exe")
-    h.Settings.jawssim = os.path.join(build, "tools", "jawssim")
-    h.Settings.build_dir = os.path.join(os.path.dirname(build), "measure")
-    h.Settings.test_name = "measure"
+    h.use_build(options.build, "measure")
     try:
         setup = h.build_setup(h.example_manifest())
         h.install_sim("--running", "2024")
@@ -77,8 +71,6 @@ def main():
         h.install_sim()
     finally:
         h.stop_all()
-        if h._inspector is not None:
-            h._inspector.close()
     return 0
 
 

@@ -94,6 +94,18 @@ class Settings:
     test_name = None
 
 
+def use_build(build, test_name):
+    """Settings for a script run outside CTest: the programs of a win-x64 build folder, its work
+    files in a "measure" folder beside it."""
+    build = os.path.abspath(build)
+    Settings.velu = os.path.join(build, "src", "VeLu.exe")
+    Settings.inspector = os.path.join(build, "tests", "e2e", "e2e_inspector.exe")
+    Settings.velupack = os.path.join(build, "tools", "velupack", "velupack.exe")
+    Settings.jawssim = os.path.join(build, "tools", "jawssim")
+    Settings.build_dir = os.path.join(os.path.dirname(build), "measure")
+    Settings.test_name = test_name
+
+
 def _wine_env():
     env = dict(os.environ)
     if "WINEPREFIX" not in env and "VELU_WINEPREFIX" in env:

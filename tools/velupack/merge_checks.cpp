@@ -1,6 +1,8 @@
 #include "merge_checks.h"
 
 #include "core/text.h"
+#include "merge/merge_file.h"
+#include "merge/script_reader.h"
 
 namespace velu::velupack {
 
@@ -66,10 +68,13 @@ void CheckLine(std::string_view content, std::string_view line, int number, std:
     out.push_back({number, "\"" + lowered + "\" needs a code line: the installer ignores it", false});
     return;
   }
-  std::size_t quotes = 0;
-  for (char c : code) quotes += c == '"';
-  if (quotes % 2 != 0 || code.find("/*") != std::string_view::npos || code.find("*/") != std::string_view::npos)
-    out.push_back({number, "the line \"" + print(code) + "\" leaves a string open or holds a comment delimiter: "
+  // Asked of the installer's own cleanup: the line as it would be written, tag included, must
+  // come out again.
+  merge::MergeText written;
+  written.text = std::string(code) + merge::TagComment("velupack-probe");
+  merge::RemoveTaggedText(written, "velupack-probe");
+  if (written.text.find("velupack-probe") != std::string::npos)
+    out.push_back({number, "the line \"" + print(code) + "\" leaves a string open or opens a block comment: "
                            "its tag would not be found again, and removal would leave it behind",
                    true});
 }

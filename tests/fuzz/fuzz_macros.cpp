@@ -7,16 +7,12 @@
 
 #include "core/macros.h"
 #include "core/text.h"
+#include "support/fixtures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velu;
   const std::string templ(reinterpret_cast<const char*>(data), size);
-  core::FolderBases bases;
-  bases.userJaws = "C:\\Users\\u\\AppData\\Roaming\\Freedom Scientific\\JAWS\\";
-  bases.sharedJaws = "C:\\ProgramData\\Freedom Scientific\\JAWS\\";
-  bases.userAppData = "C:\\Users\\u\\AppData\\Roaming\\";
-  bases.commonAppData = "C:\\ProgramData\\";
-  bases.documents = "D:\\Docs\\";
+  const core::FolderBases bases = test::SampleFolderBases();
 
   const std::string resolved = core::ResolveFolderMacros(templ, bases, "E:\\Jaws\\fra\\");
   const std::string probe = text::LowerUtf8(text::Trim(templ));

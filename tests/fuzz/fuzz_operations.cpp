@@ -8,18 +8,14 @@
 #include <string>
 
 #include "core/text.h"
+#include "support/fixtures.h"
 #include "operations/path_checks.h"
 #include "operations/version_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velu;
   const std::string input(reinterpret_cast<const char*>(data), size);
-  core::FolderBases bases;
-  bases.userJaws = "C:\\Users\\u\\AppData\\Roaming\\Freedom Scientific\\JAWS\\";
-  bases.sharedJaws = "C:\\ProgramData\\Freedom Scientific\\JAWS\\";
-  bases.userAppData = "C:\\Users\\u\\AppData\\Roaming\\";
-  bases.commonAppData = "C:\\ProgramData\\";
-  bases.documents = "D:\\Docs\\";
+  const core::FolderBases bases = test::SampleFolderBases();
   const std::string jaws = "E:\\Jaws\\fra\\";
 
   const operations::ResolvedFolder resolved = operations::ResolveDestination(input, bases, jaws);

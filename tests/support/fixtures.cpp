@@ -26,4 +26,14 @@ std::string ReadText(const std::string& path) {
   return {bytes.begin(), bytes.end()};
 }
 
+core::FolderBases SampleFolderBases() {
+  core::FolderBases bases;
+  bases.userJaws = "C:\\Users\\u\\AppData\\Roaming\\Freedom Scientific\\JAWS\\";
+  bases.sharedJaws = "C:\\ProgramData\\Freedom Scientific\\JAWS\\";
+  bases.userAppData = "C:\\Users\\u\\AppData\\Roaming\\";
+  bases.commonAppData = "C:\\ProgramData\\";
+  bases.documents = "D:\\Docs\\";
+  return bases;
+}
+
 }  // namespace velu::test

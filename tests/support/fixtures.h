@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/macros.h"
+
 namespace velu::test {
 
 // The path of a file under the read-only shared folder (../shared beside the repository),
@@ -15,5 +17,9 @@ std::string SourcePath(const std::string& relative);
 // The whole file as bytes; throws (failing the test) when it is missing.
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 std::string ReadText(const std::string& path);  // bytes as a std::string, unchanged
+
+// The base folders of a typical user's machine (documents on another drive), for the targets
+// that resolve package destinations.
+core::FolderBases SampleFolderBases();
 
 }  // namespace velu::test

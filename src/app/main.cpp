@@ -16,6 +16,7 @@
 #include "jaws/processes.h"
 #include "operations/hooks.h"
 #include "package/package_reader.h"
+#include "velu_version.h"
 #include "wizard/dispatch.h"
 #include "wizard/installer.h"
 #include "wizard/wizard_pages.h"
@@ -58,7 +59,7 @@ class MutexHold {
 
 void LogHeader(wizard::Installer& installer) {
   core::Log& log = installer.log;
-  log.AddLogLine("VeLu 1.0.1002.2501");
+  log.AddLogLine("VeLu " VELU_VERSION);
   log.AddLogLine("Programme conçu par l'équipe VeLu");
   log.AddLogLine("");
   log.AddLogLine("Main Exe in Use : " + installer.executablePath);

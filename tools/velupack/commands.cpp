@@ -21,10 +21,8 @@
 #include "package/package_reader.h"
 #include "package/password.h"
 #include "pe_image.h"
+#include "velu_version.h"
 
-#ifndef VELUPACK_VERSION
-#define VELUPACK_VERSION "0"
-#endif
 
 namespace velu::velupack {
 
@@ -657,7 +655,7 @@ int RunVelupack(const std::vector<std::string>& args, const std::string& selfPat
     return Help(args[1], out);
   }
   if (command == "--version" || command == "version") {
-    out << "velupack " << VELUPACK_VERSION << "\n";
+    out << "velupack " << VELU_VERSION << "\n";
     return 0;
   }
   if (command == "build") return Build(args, selfPath, out, err);

@@ -19,6 +19,8 @@ if(WIN32)
   # Only Windows' own DLLs at run time: the C++ runtime, libgcc and winpthread go in statically.
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
   add_link_options(-static -static-libgcc -static-libstdc++ -municode)
+  # No link time in the PE header: the same sources give the same executables (release archive).
+  add_link_options(-Wl,--no-insert-timestamp)
   if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
     add_compile_options(-Os -ffunction-sections -fdata-sections)
     add_link_options(-Wl,--gc-sections -s)

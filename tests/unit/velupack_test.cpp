@@ -12,6 +12,7 @@
 
 #include "builder.h"
 #include "commands.h"
+#include "console_text.h"
 #include "core/log.h"
 #include "core/text.h"
 #include "host_files.h"
@@ -717,6 +718,49 @@ TEST(VelupackCommands, ExitCodesAndMessages) {
     for (const auto& a : c.args) line += a + " ";
     EXPECT_EQ(r.rc, c.rc) << line << "\n" << r.out << r.err;
     EXPECT_NE((r.out + r.err).find(c.expected), std::string::npos) << line << "\n" << r.out << r.err;
+  }
+}
+
+// --- what a Windows console shows ----------------------------------------------------------------
+
+TEST(VelupackConsole, Utf8AsItsLettersOtherBytesAsWindows1252AndCutSequencesWaitForTheirRest) {
+  const struct {
+    std::string bytes;
+    bool final;
+    std::u16string shown;
+    std::size_t taken;
+  } cases[] = {
+      {"Wrote Setup.exe\r\n", false, u"Wrote Setup.exe\r\n", 17},
+      {"Installé.exe", false, u"Installé.exe", 13},
+      {"manquant \xCE\xA9 \xF0\x9F\x98\x80", false, u"manquant \u03A9 \U0001F600", 16},
+      // A Windows-1252 script from merge-preview: each byte is its letter.
+      {"Script \xC9" "dition (\x80 \x9C)", false, u"Script \u00C9dition (\u20AC \u0153)", 20},
+      {"\x81\x8D", false, u"\u0081\u008D", 2},
+      // A UTF-8 sequence cut at the end of a write waits for the rest...
+      {"caf\xC3", false, u"caf", 3},
+      {"\xE2\x82", false, u"", 0},
+      // ...unless nothing more comes, or what follows cannot complete it.
+      {"caf\xC3", true, u"caf\u00C3", 4},
+      {"\xC3" "d", false, u"\u00C3d", 2},
+      // A Windows-1252 letter at the end looks like the start of one: it waits too.
+      {"fin \xC9", false, u"fin ", 4},
+      {"\xC9", true, u"\u00C9", 1},
+  };
+  for (const auto& c : cases) {
+    std::u16string shown = u"<";
+    EXPECT_EQ(DecodeForConsole(c.bytes, c.final, shown), c.taken) << c.bytes;
+    EXPECT_EQ(shown, u"<" + c.shown) << c.bytes;
+  }
+  // Written in two pieces, split inside a letter: the same text as in one piece.
+  const std::string whole = "Éditeur \xF0\x9F\x98\x80 fin";
+  for (std::size_t split = 0; split <= whole.size(); ++split) {
+    std::string pending = whole.substr(0, split);
+    std::u16string shown;
+    pending.erase(0, DecodeForConsole(pending, false, shown));
+    pending += whole.substr(split);
+    pending.erase(0, DecodeForConsole(pending, true, shown));
+    EXPECT_EQ(shown, u"Éditeur \U0001F600 fin") << split;
+    EXPECT_EQ(pending, "") << split;
   }
 }
 

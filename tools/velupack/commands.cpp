@@ -246,7 +246,7 @@ int Build(const std::vector<std::string>& args, const std::string& selfPath, std
 
   const fs::path stubPath = stubArg.empty() ? P(selfPath).parent_path() / "VeLu.exe" : P(stubArg);
   std::error_code ec;
-  if (stubArg.empty() && !fs::is_regular_file(stubPath, ec)) {
+  if (stubArg.empty() && (selfPath.empty() || !fs::is_regular_file(stubPath, ec))) {
     err << "velupack: no VeLu.exe next to velupack: name the installer with --stub VeLu.exe\n";
     return 1;
   }

@@ -73,27 +73,27 @@ std::string LanguageOf(const fs::path& folderName) {
 
 bool IsLangFolder(const fs::path& folderName) { return text::LowerUtf8(U(folderName)) == "lang"; }
 
-// A file below a folder of scripts, as the manifest will name it: where it lies (relative to
-// that folder), the folders kept in its destination, and its language when it lies in "<code>/"
-// or "lang/<code>/".
+// Where a file below a folder of scripts goes: its language, when it lies in "<code>/" or
+// "lang/<code>/" (relative to that folder), and the folders its destination keeps below
+// %JawsScriptPath% (those after the language's).
 struct Placed {
-  fs::path file;
   std::string language;
-  fs::path folders;  // below the destination's %JawsScriptPath%
+  fs::path folders;
 };
 Placed Place(const fs::path& relative) {
   std::vector<fs::path> steps(relative.begin(), relative.end());
   steps.pop_back();  // the file name
+  Placed placed;
   std::size_t skip = 0;
-  std::string language;
-  if (!steps.empty() && !(language = LanguageOf(steps[0])).empty()) {
+  if (!steps.empty()) placed.language = LanguageOf(steps[0]);
+  if (!placed.language.empty()) {
     skip = 1;
-  } else if (steps.size() >= 2 && IsLangFolder(steps[0]) && !(language = LanguageOf(steps[1])).empty()) {
-    skip = 2;
+  } else if (steps.size() >= 2 && IsLangFolder(steps[0])) {
+    placed.language = LanguageOf(steps[1]);
+    if (!placed.language.empty()) skip = 2;
   }
-  fs::path folders;
-  for (std::size_t k = skip; k < steps.size(); ++k) folders /= steps[k];
-  return {relative, language, folders};
+  for (std::size_t k = skip; k < steps.size(); ++k) placed.folders /= steps[k];
+  return placed;
 }
 
 std::string DestinationFor(const fs::path& folders) {

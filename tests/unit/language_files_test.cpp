@@ -13,6 +13,7 @@
 #include "core/fatal.h"
 #include "core/text.h"
 #include "jaws_fake_layout.h"
+#include "operations_fixture.h"
 #include "operations/install.h"
 #include "operations/runner.h"
 #include "package/language_files.h"
@@ -362,6 +363,24 @@ TEST(LanguagePack, MergeScanAndCompilationFollowTheRule) {
     operations::RunOperations(removal.installer);
     EXPECT_EQ(removal.fake.files.Content(folder + "Default.Jss").value_or(""), kDefaultJss);
   }
+}
+
+// A language code is three letters, which may spell a device name of Windows: a copy refuses to
+// make such a sub-folder, and copies the rest.
+TEST(LanguagePack, ACopyRefusesALanguageFolderWindowsWouldTakeForADevice) {
+  test::OperationsRun r;
+  r.package.files.push_back({"notepad.jsm", "%JawsScriptPath%\\", *EncodeLanguageGroup(0, "con"), 0, 0, "device"});
+  r.package.files.push_back({"notepad.jsm", "%JawsScriptPath%\\", *EncodeLanguageGroup(0, "deu"), 0, 0, "deutsch"});
+  r.Prepare(af::CopyToFolder, "C:\\Users\\u\\Downloads\\");
+  EXPECT_FALSE(operations::CopyFilesToFolder(r.installer));
+  const std::vector<std::string>& progress = r.Progress();
+  const auto refused = std::find(progress.begin(), progress.end(), "- Fichier notepad.jsm, langue con");
+  ASSERT_NE(refused, progress.end());
+  EXPECT_EQ(*(refused + 1), "! Erreur durant la copie du fichier");
+  EXPECT_TRUE(r.Logged("! Refused language con : a device name of Windows"));
+  const std::string base = "C:\\Users\\u\\Downloads\\Bloc-notes Scripts 2.0Jaws 2024\\";
+  EXPECT_EQ(r.Content(base + "deu\\\\notepad.jsm"), "deutsch");
+  EXPECT_TRUE(r.FilesUnder("\\con").empty());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "core/fatal.h"
 
+#include <algorithm>
+#include <array>
+
 namespace velu::core {
 
 std::string FatalErrorMessage(int code) {
@@ -32,6 +35,34 @@ std::string LanguageCode(std::string_view displayName) {
   if (displayName == "Français") return "fra";
   if (displayName == "Américain") return "enu";
   return std::string(displayName);
+}
+
+namespace {
+
+// Windows' three-letter language abbreviations, which JAWS takes for its settings folders, and
+// "pol", which some JAWS releases use for Polish beside Windows' "plk". Sorted.
+constexpr std::array<std::string_view, 113> kJawsLanguageCodes = {
+    "afk", "ara", "arb", "are", "arg", "arh", "ari", "arj", "ark", "arl", "arm", "aro", "arq",
+    "ars", "art", "aru", "ary", "bel", "bgr", "cat", "chs", "cht", "csy", "cym", "dan", "dea",
+    "dec", "del", "des", "deu", "ell", "ena", "enb", "enc", "eng", "eni", "enj", "enl", "enn",
+    "ens", "ent", "enu", "enw", "enz", "esa", "esb", "esc", "esd", "ese", "esf", "esg", "esh",
+    "esi", "esl", "esm", "esn", "eso", "esp", "esr", "ess", "esu", "esv", "esy", "esz", "eti",
+    "euq", "fin", "fos", "fra", "frb", "frc", "frl", "frm", "frs", "glc", "heb", "hin", "hrv",
+    "hun", "ind", "isl", "ita", "its", "jpn", "kor", "lth", "lvi", "msl", "nlb", "nld", "non",
+    "nor", "plk", "pol", "ptb", "ptg", "rom", "rus", "sky", "slv", "sqi", "srb", "srl", "sve",
+    "svf", "tha", "trk", "ukr", "urd", "vit", "zhh", "zhi", "zhm",
+};
+
+}  // namespace
+
+std::string JawsLanguageCodes() {
+  std::string joined;
+  for (std::string_view c : kJawsLanguageCodes) joined += (joined.empty() ? "" : " ") + std::string(c);
+  return joined;
+}
+
+bool IsJawsLanguageCode(std::string_view code) {
+  return std::binary_search(kJawsLanguageCodes.begin(), kJawsLanguageCodes.end(), code);
 }
 
 }  // namespace velu::core

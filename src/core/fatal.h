@@ -19,4 +19,10 @@ std::string LanguageDisplayName(std::string_view code);
 // The inverse: "Français" -> "fra", "Américain" -> "enu", any other text as it is.
 std::string LanguageCode(std::string_view displayName);
 
+// The three-letter codes JAWS names its language folders with (Windows' language
+// abbreviations, lower case: "enu", "fra", "deu", "esn", ...), in alphabetical order.
+std::string JawsLanguageCodes();  // the codes, separated by blanks
+// True when `code` (lower case) is one of them.
+bool IsJawsLanguageCode(std::string_view code);
+
 }  // namespace velu::core

@@ -10,6 +10,7 @@
 #include "operations/path_checks.h"
 #include "operations/selection.h"
 #include "package/extraction.h"
+#include "package/language_files.h"
 
 namespace velu::operations {
 namespace {
@@ -88,8 +89,9 @@ bool InstallFiles(wizard::Installer& installer, bool backup) {
   for (const wizard::FileRow& row : wizard::FileRowsInDisplayOrder(installer)) {
     const package::FileEntry* entry = EntryOf(installer, row);
     if (entry == nullptr || entry->group != group) continue;
-    const std::string item = "- Fichier " + entry->name;
-    log.AddLogLine("- " + entry->name + " of Jaws " + groupName);
+    const std::string item = "- Fichier " + entry->name + package::LanguageNote(*entry);
+    log.AddLogLine("- " + entry->name + " of Jaws " + groupName +
+                   (entry->language.empty() ? "" : " Language " + entry->language));
 
     const ResolvedFolder folder =
         ResolveDestination(entry->destination, installer.bases, target.destinationFolder);
@@ -159,7 +161,7 @@ bool CopyFilesToFolder(wizard::Installer& installer) {
   for (const wizard::FileRow& row : wizard::FileRowsInDisplayOrder(installer)) {
     const package::FileEntry* entry = EntryOf(installer, row);
     if (entry == nullptr || entry->group != group) continue;
-    log.AddProgressLine("- Fichier " + entry->name);
+    log.AddProgressLine("- Fichier " + entry->name + package::LanguageNote(*entry));
     if (!row.checked) {
       log.AddProgressLine(" Non sélectionné !");
       continue;
@@ -170,13 +172,19 @@ bool CopyFilesToFolder(wizard::Installer& installer) {
       continue;
     }
     const ResolvedFolder mirror = MirrorDestination(entry->destination, installer.bases);
-    if (const std::optional<std::string> problem = FileProblem(*entry, mirror)) {
+    std::optional<std::string> problem = FileProblem(*entry, mirror);
+    // A language's files go into a sub-folder named by its code, which comes from the package.
+    if (!problem && !entry->language.empty()) {
+      if (const auto languageProblem = NameProblem(entry->language))
+        problem = "language " + entry->language + " : " + *languageProblem;
+    }
+    if (problem) {
       log.AddLogLine("! Refused " + *problem);
       log.AddProgressLine(kCopyError);
       ok = false;
       continue;
     }
-    const std::string copyPath = base + mirror.folder + entry->name;
+    const std::string copyPath = base + package::CopySubFolder(*entry) + mirror.folder + entry->name;
     if (!merge::CreateFolderChain(files, copyPath)) {
       log.AddProgressLine(kFolderUnreachable + std::string(text::FolderPart(copyPath)));
       ok = false;

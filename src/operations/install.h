@@ -15,8 +15,8 @@ namespace velu::operations {
 bool InstallFiles(wizard::Installer& installer, bool backup);
 
 // Copies each checked file of the group below the copy folder
-// (application name + " Scripts " + script version + "Jaws " + group name), in mirror paths.
-// True when every checked file was written.
+// (application name + " Scripts " + script version + "Jaws " + group name), in mirror paths; a
+// language's files in a sub-folder named by its code. True when every checked file was written.
 bool CopyFilesToFolder(wizard::Installer& installer);
 
 }  // namespace velu::operations

@@ -53,6 +53,7 @@ struct FileEntry {
   std::int32_t flags = 0;
   std::int64_t dataOffset = 0;  // position of the stored bytes in the executable
   bool selected = false;        // working copies only
+  std::string language = {};    // the JAWS language it is made for ("deu"), "" for every language
 
   bool Has(std::int32_t flag) const { return (flags & flag) != 0; }
 };

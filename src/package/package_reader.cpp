@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "package/language_files.h"
 
 namespace velu::package {
 
@@ -281,6 +282,12 @@ ScanResult ScanPackage(Package& package, platform::FileSystem& files, platform::
         number = *n;
       }
       entry.group = numbers[0];
+      // A language file's group index and language; any other value stays as stored (a value
+      // that names no group leaves the file out, as it always did).
+      if (const auto language = DecodeLanguageGroup(numbers[0])) {
+        entry.group = language->group;
+        entry.language = language->language;
+      }
       entry.compileOrder = numbers[1];
       entry.size = numbers[2];
       entry.packedSize = numbers[3];
@@ -297,7 +304,8 @@ ScanResult ScanPackage(Package& package, platform::FileSystem& files, platform::
         somePacked = true;
         maxStored = std::max<std::int64_t>(maxStored, entry.packedSize);
       }
-      log.AddLogLine("- " + entry.name + " To " + entry.destination);
+      log.AddLogLine("- " + entry.name + " To " + entry.destination +
+                     (entry.language.empty() ? "" : " Language " + entry.language));
       log.AddLogLine("  Size=" + text::Dec(entry.size) + "bytes  PackSize=" + text::Dec(entry.packedSize) +
                      "bytes");
       package.files.push_back(std::move(entry));

@@ -10,10 +10,14 @@
 //   file section: records up to the end of the file (or up to the Authenticode certificate
 //                 table), each: name, destination (strings), group, compileOrder, size,
 //                 packedSize, flags (int32), then packedSize data bytes: scrambled when
-//                 packedSize == size, a JCALG1 block otherwise.
+//                 packedSize == size, a JCALG1 block otherwise. A file made for one JAWS
+//                 language carries the language code beside the group index in `group`
+//                 (package/language_files.h).
 //
 //   string: int32 length n, then n scrambled Windows-1252 bytes (n <= 0: empty, nothing follows);
 //           the text ends at its first NUL.
+//
+// docs/package-format.md describes the payload for other tools.
 //
 // Nothing read from the file is trusted: lengths are checked against what is left of the file,
 // sizes must be non-negative, data must lie inside the file section, and no buffer is sized

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/fatal.h"
 #include "core/text.h"
+#include "package/language_files.h"
 #include "wizard/wizard_pages.h"
 
 namespace velu::wizard {
@@ -59,6 +61,13 @@ int KeepUserMarks(Installer& installer, int group) {
 
 }  // namespace
 
+package::FileTarget FileTargetOf(Installer& installer) {
+  if ((installer.actionFlags & action_flags::CopyToFolder) != 0) return {package::TargetKind::Copy, ""};
+  const jaws::JawsInstallation* target = installer.SelectedInstallation();
+  if (target == nullptr || target->kind == jaws::InstallationKind::ChosenFolder) return {};
+  return {package::TargetKind::LanguageFolder, text::LowerUtf8(core::LanguageCode(target->language))};
+}
+
 void FillFilePage(Installer& installer) {
   platform::Ui& ui = installer.sys.ui;
   const int action = installer.actionFlags;
@@ -89,12 +98,11 @@ void FillFileList(Installer& installer, int keepFile) {
     std::string key;
   };
   std::vector<Listed> listed;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const package::FileEntry& file = files[i];
-    if (file.group != group) continue;
-    if (file.Has(flags::Protected) && !installer.package.unlocked) continue;
+  // Exactly the files the chosen target gets: what the user ticks is what is written.
+  for (const int i : package::FilesForTarget(files, group, FileTargetOf(installer), installer.package.unlocked)) {
+    const package::FileEntry& file = files[static_cast<std::size_t>(i)];
     if (removal && !file.Has(flags::AssociateDefaultJss)) continue;
-    listed.push_back({static_cast<int>(i), SortKey(file)});
+    listed.push_back({i, SortKey(file)});
   }
   std::stable_sort(listed.begin(), listed.end(),
                    [](const Listed& a, const Listed& b) { return a.key < b.key; });
@@ -118,7 +126,7 @@ std::string RowText(const Installer& installer, int entry) {
   if (!ValidEntry(installer, entry)) return {};
   const package::FileEntry& file = installer.package.files[static_cast<std::size_t>(entry)];
   const int action = installer.actionFlags;
-  std::string text = file.name;
+  std::string text = file.name + package::LanguageNote(file);
   if ((action & (action_flags::CopyToFolder | action_flags::RemoveAssociation)) == 0) {
     if (file.Has(flags::Optional)) text += ", optionnel";
     if (file.Has(flags::Compile)) {

@@ -1,13 +1,19 @@
-// The file page: the files of the selected group that the chosen action processes, one checked
-// row each, the row texts, the file context menu and the user's two per-file switches.
+// The file page: the files of the selected group that the chosen action processes for the chosen
+// target (package::FilesForTarget), one checked row each, the row texts, the file context menu
+// and the user's two per-file switches.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "package/language_files.h"
 #include "wizard/installer.h"
 
 namespace velu::wizard {
+
+// Where the chosen action writes, for the language rule: a copy, the language folder of the
+// selected installation, or a plain folder (the chosen folder, or settings without a language).
+package::FileTarget FileTargetOf(Installer& installer);
 
 // Heading, alias field state and the list, before the file page is shown.
 void FillFilePage(Installer& installer);

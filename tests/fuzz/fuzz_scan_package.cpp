@@ -1,11 +1,14 @@
 // ScanPackage on arbitrary bytes behind a real marker line (and on the raw bytes as they come),
-// then every entry extracted in memory: no crash, no read or write out of bounds, no hang.
+// then the language rule over every group read and every entry extracted in memory: no crash,
+// no read or write out of bounds, no hang. The seeds hold files for every language and language
+// files (langpack_payload).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "core/log.h"
 #include "package/extraction.h"
+#include "package/language_files.h"
 #include "package/package_reader.h"
 #include "support/fake_platform.h"
 
@@ -22,6 +25,18 @@ void ScanAndExtract(const std::string& bytes) {
   const std::string exe = "C:\\Setup.exe";
   fake.files.AddFile(exe, bytes);
   velu::package::ScanPackage(package, fake.files, fake.ui, log, exe);
+  using velu::package::TargetKind;
+  for (std::int32_t group = 0; group < static_cast<std::int32_t>(package.groups.size()) && group < 64; ++group) {
+    for (const velu::package::FileTarget& target :
+         {velu::package::FileTarget{TargetKind::LanguageFolder, "deu"}, velu::package::FileTarget{TargetKind::Copy, ""},
+          velu::package::FileTarget{TargetKind::PlainFolder, ""}}) {
+      for (const int i : velu::package::FilesForTarget(package.files, group, target, true)) {
+        const auto& entry = package.files.at(static_cast<std::size_t>(i));
+        if (entry.group != group) __builtin_trap();
+        velu::package::CopySubFolder(entry);
+      }
+    }
+  }
   for (const auto& entry : package.files) {
     if (entry.size > kMaxExtractedSize) continue;
     velu::package::ExtractFile(package, fake.files, log, &entry, "", true);

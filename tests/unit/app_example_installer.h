@@ -1,4 +1,5 @@
-// The sample pack of examples/, packed by the author's tool as an installer would carry it.
+// The sample pack of examples/ (or another manifest of the repository), packed by the author's
+// tool as an installer would carry it.
 #pragma once
 
 #include <filesystem>
@@ -13,8 +14,9 @@
 
 namespace velu::test {
 
-inline std::string ExampleInstaller() {
-  const std::filesystem::path manifestPath = SourcePath("examples/notepad.ini");
+// The installer velupack builds from the manifest at `relativePath` (in the repository).
+inline std::string InstallerFromManifest(const std::string& relativePath) {
+  const std::filesystem::path manifestPath = SourcePath(relativePath);
   std::vector<std::string> errors;
   const auto manifest = velupack::ParseManifest(manifestPath, ReadText(manifestPath.string()), 0, errors);
   EXPECT_TRUE(manifest.has_value()) << (errors.empty() ? "" : errors[0]);
@@ -28,5 +30,7 @@ inline std::string ExampleInstaller() {
   const std::vector<std::uint8_t> payload = velupack::BuildPayload(*manifest, contents);
   return "MZ stand-in program image\n" + std::string(payload.begin(), payload.end());
 }
+
+inline std::string ExampleInstaller() { return InstallerFromManifest("examples/notepad.ini"); }
 
 }  // namespace velu::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <nettle/sha2.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -171,6 +172,26 @@ TEST(VelupackRoundTrip, ExamplePackReadsBackExactly) {
   }
 }
 
+// The payload of the sample pack, byte for byte as the builds before language files made it:
+// every package without language files must keep reading and installing as it always did, and
+// velupack must keep building it the same way. A change here changes every existing package's
+// bytes: make it only with a format change that old installers read unchanged.
+TEST(VelupackBuild, APackageWithoutLanguageFilesKeepsItsBytes) {
+  const Manifest m = ParseExample();
+  std::vector<std::vector<std::uint8_t>> contents;
+  for (const ManifestFile& f : m.files) contents.push_back(FileBytes(f.source));
+  const std::vector<std::uint8_t> payload = BuildPayload(m, contents);
+  sha256_ctx ctx;
+  sha256_init(&ctx);
+  sha256_update(&ctx, payload.size(), payload.data());
+  std::uint8_t digest[SHA256_DIGEST_SIZE];
+  sha256_digest(&ctx, SHA256_DIGEST_SIZE, digest);
+  std::string hex;
+  for (const std::uint8_t b : digest) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+  EXPECT_EQ(payload.size(), 4855u);
+  EXPECT_EQ(hex, "e886edba8d8644a71de2f0f6bf2cc67e380c823b093c6ad818bac9e362d3ece5");
+}
+
 // --- manifest mistakes ----------------------------------------------------------------------------
 
 const std::string kGood =
@@ -303,6 +324,15 @@ TEST(VelupackBuild, EveryMistakeIsNamedWithItsLineAndNothingIsWritten) {
       {"a group named twice", secondGroup + Edit(9, "Group = 2024 2024"), "m.ini:11: the group \"2024\" is named twice"},
       {"the startup sound with groups", kGood + "[File]\nSource = w.wav\nGroup = 2024 StartupSound\n",
        "m.ini:12: StartupSound stands alone"},
+      // Languages.
+      {"a language JAWS does not know", kGood + "Language = ger\n",
+       "m.ini:10: Language \"ger\" is not a JAWS language code (the settings folder names: afk ara"},
+      {"an empty language", kGood + "Language =\n", "m.ini:10: Language is empty"},
+      {"a language on the startup sound", kGood + "[File]\nSource = w.wav\nGroup = StartupSound\nLanguage = deu\n",
+       "m.ini:13: Language on the startup sound"},
+      {"two files of one language with one target",
+       kGood + "Language = DEU\n[File]\nSource = b.jss\nName = A.jss\nGroup = 2024\nLanguage = deu\n",
+       "m.ini:11: two files with one target in group \"2024\" and language deu: %JawsScriptPath%\\A.jss (also at line 6)"},
   };
   for (const MistakeCase& c : cases) {
     Sources dir;
@@ -582,6 +612,69 @@ TEST(VelupackCommands, BuildInspectVerifyExtract) {
   EXPECT_NE(damaged.err.find("no valid package"), std::string::npos);
 }
 
+// A pack with files for every language and files for German and Spanish only: patterns with a
+// Language, a German file without a file for every language of its name; inspect and verify name
+// each file's language, verify --against checks it, extract keeps each language apart.
+TEST(VelupackCommands, LanguageFilesFromBuildToExtract) {
+  TempDir dir;
+  fs::copy(test::SourcePath("tests/fixtures/langpack"), dir.path / "langpack", fs::copy_options::recursive);
+  const std::string manifest = dir / "langpack/langpack.ini";
+  const fs::path stub = dir.Write("VeLu.exe", test::PeStub(0, 0));
+  const std::string setup = dir / "Setup.exe";
+  const Ran build = Velupack({"build", manifest, "-o", setup, "--stub", stub.string()});
+  ASSERT_EQ(build.rc, 0) << build.err;
+  for (const char* line : {"  Notepad.jsm [Jaws 2024]: ", "  Notepad.jsm [Jaws 2020, language deu]: ",
+                           "  Notepad.jsd [Jaws 2024, language deu]: ", "  Notepad.jsm [Jaws 2020, language esn]: "})
+    EXPECT_NE(build.out.find(line), std::string::npos) << line << "\n" << build.out;
+
+  const Ran inspect = Velupack({"inspect", setup});
+  ASSERT_EQ(inspect.rc, 0);
+  for (const char* line : {"  2: %JawsScriptPath%\\Notepad.jsm  [Jaws 2024]\n",
+                           "  10: %JawsScriptPath%\\Notepad.velumerge.jss  [Jaws 2024, language deu]\n",
+                           "  13: %JawsScriptPath%\\Notepad.jsm  [Jaws 2020, language esn]\n"})
+    EXPECT_NE(inspect.out.find(line), std::string::npos) << line << "\n" << inspect.out;
+  const Ran verify = Velupack({"verify", setup});
+  EXPECT_EQ(verify.rc, 0);
+  EXPECT_NE(verify.out.find("  ok    Notepad.jsd [Jaws 2020, language deu]  (stored: no checksum)\n"), std::string::npos)
+      << verify.out;
+  const Ran against = Velupack({"verify", setup, "--against", manifest});
+  EXPECT_EQ(against.rc, 0) << against.out << against.err;
+  EXPECT_NE(against.out.find("  ok    Notepad.jsm [Jaws 2024, language esn] = lang/esn/Notepad.jsm\n"),
+            std::string::npos)
+      << against.out;
+
+  // A manifest that gives the Spanish messages to Italian users, or the German documentation to
+  // everybody, is a difference.
+  const std::string text = FileText(manifest);
+  const std::string spanish = "Source = lang/esn/*.jsm\nGroup = 2024 2020\nLanguage = esn\n";
+  const std::string germanDoc = "Source = lang/deu/Notepad.jsd\nGroup = 2024 2020\nLanguage = deu\n";
+  ASSERT_NE(text.find(spanish), std::string::npos);
+  ASSERT_NE(text.find(germanDoc), std::string::npos);
+  dir.Write("langpack/other.ini", text::ReplaceAll(text, spanish, "Source = lang/esn/*.jsm\nGroup = 2024 2020\nLanguage = ita\n"));
+  dir.Write("langpack/none.ini", text::ReplaceAll(text, germanDoc, "Source = lang/deu/Notepad.jsd\nGroup = 2024 2020\n"));
+  const Ran other = Velupack({"verify", setup, "--against", dir / "langpack/other.ini"});
+  EXPECT_EQ(other.rc, 1);
+  EXPECT_NE(other.out.find("  DIFF  Notepad.jsm [Jaws 2024, language esn]\n        language esn, the manifest ita\n"),
+            std::string::npos)
+      << other.out;
+  const Ran none = Velupack({"verify", setup, "--against", dir / "langpack/none.ini"});
+  EXPECT_EQ(none.rc, 1);
+  EXPECT_NE(none.out.find("  DIFF  Notepad.jsd [Jaws 2024, language deu]\n        language deu, the manifest none (every "
+                          "language)\n"),
+            std::string::npos)
+      << none.out;
+
+  const fs::path out = dir.path / "out";
+  const Ran extract = Velupack({"extract", setup, out.string()});
+  ASSERT_EQ(extract.rc, 0) << extract.out << extract.err;
+  EXPECT_NE(extract.out.find("Extracted 14 file(s)"), std::string::npos) << extract.out;
+  const fs::path source = dir.path / "langpack";
+  EXPECT_EQ(FileText(out / "Jaws 2024/JawsScriptPath/Notepad.jsm"), FileText(source / "Notepad.jsm"));
+  EXPECT_EQ(FileText(out / "Jaws 2024/deu/JawsScriptPath/Notepad.jsm"), FileText(source / "lang/deu/Notepad.jsm"));
+  EXPECT_EQ(FileText(out / "Jaws 2020/deu/JawsScriptPath/Notepad.jsd"), FileText(source / "lang/deu/Notepad.jsd"));
+  EXPECT_EQ(FileText(out / "Jaws 2020/esn/JawsScriptPath/Notepad.jsm"), FileText(source / "lang/esn/Notepad.jsm"));
+}
+
 // Plain verify cannot see a damaged stored file (nothing in the format checks it); --against can.
 TEST(VelupackCommands, VerifyAgainstTheManifestFindsAFlippedBitInAStoredFile) {
   Sources dir;
@@ -814,6 +907,83 @@ TEST(VelupackInit, AStarterManifestThatBuildsOnceFilledIn) {
   EXPECT_EQ(flags[base + "2024/Notepad.velumerge.jss"], AssociateDefaultJss);
   EXPECT_EQ(flags[base + "2020/Notepad.jsm"], 0);
   EXPECT_EQ(records[base + "Welcome.wav"], 2);  // a file beside the group folders goes to every group
+}
+
+// Folders named by a JAWS language code, "deu/" or "lang/deu/", at the top or at the top of a
+// group, give files of that language; other folders keep their meaning.
+TEST(VelupackInit, LanguageFoldersGiveLanguageFiles) {
+  TempDir dir;
+  // One group (no version folders): files at the top, translations beside them.
+  dir.Write("one/Notepad.jss", "Script A ()\r\nEndScript\r\n");
+  dir.Write("one/Notepad.jsm", "english");
+  dir.Write("one/lang/deu/Notepad.jsm", "deutsch");
+  dir.Write("one/lang/deu/doc/Hilfe.txt", "Hilfe");
+  dir.Write("one/ESN/Notepad.jsm", "espanol");
+  // Version folders, one with its own translation.
+  dir.Write("two/2024/Notepad.jsm", "english 2024");
+  dir.Write("two/2024/deu/Notepad.jsm", "deutsch 2024");
+  dir.Write("two/2020/Notepad.jsm", "english 2020");
+  dir.Write("two/2020/docs/x.txt", "not a language");
+  dir.Write("two/lang/esn/Notepad.jsd", "espanol");
+  dir.Write("VeLu.exe", test::PeStub(0, 0));
+
+  struct Want {
+    std::string destination, language;
+    int records;
+  };
+  const struct {
+    const char* folder;
+    const char* summary;
+    std::map<std::string, Want> files;  // by source, below the folder
+  } cases[] = {
+      {"one",
+       "1 group(s), 5 file(s), files for the languages deu esn.",
+       {{"Notepad.jss", {"%JawsScriptPath%\\", "", 1}},
+        {"Notepad.jsm", {"%JawsScriptPath%\\", "", 1}},
+        {"lang/deu/Notepad.jsm", {"%JawsScriptPath%\\", "deu", 1}},
+        {"lang/deu/doc/Hilfe.txt", {"%JawsScriptPath%\\doc\\", "deu", 1}},
+        {"ESN/Notepad.jsm", {"%JawsScriptPath%\\", "esn", 1}}}},
+      {"two",
+       "2 group(s), 6 file(s), files for the languages deu esn.",
+       {{"2024/Notepad.jsm", {"%JawsScriptPath%\\", "", 1}},
+        {"2024/deu/Notepad.jsm", {"%JawsScriptPath%\\", "deu", 1}},
+        {"2020/Notepad.jsm", {"%JawsScriptPath%\\", "", 1}},
+        {"2020/docs/x.txt", {"%JawsScriptPath%\\docs\\", "", 1}},
+        {"lang/esn/Notepad.jsd", {"%JawsScriptPath%\\", "esn", 2}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const fs::path ini = dir.path / (std::string(c.folder) + ".ini");
+    const Ran init = Velupack({"init", dir / c.folder, "-o", ini.string()});
+    ASSERT_EQ(init.rc, 0) << init.err;
+    EXPECT_NE(init.out.find(c.summary), std::string::npos) << init.out;
+    std::string filled = FileText(ini);
+    for (const char* placeholder : {"<the application", "<the JAWS"}) {
+      const std::size_t at = filled.find(placeholder);
+      filled.replace(at, filled.find('\n', at) - at, "Notepad");
+    }
+    dir.Write(ini.filename().string(), filled);
+    const Ran built = Velupack({"build", ini.string(), "-o", dir / "Setup.exe", "--stub", dir / "VeLu.exe"});
+    ASSERT_EQ(built.rc, 0) << built.err << filled;
+
+    std::vector<std::string> errors;
+    const auto m = ParseManifest(ini, filled, 0, errors);
+    ASSERT_TRUE(m.has_value());
+    std::map<std::string, Want> got;
+    for (const ManifestFile& f : m->files) {
+      Want& w = got[f.sourceText.substr(std::string(c.folder).size() + 1)];
+      w.destination = f.destination;
+      w.language = f.language;
+      ++w.records;
+    }
+    ASSERT_EQ(got.size(), c.files.size());
+    for (const auto& [source, want] : c.files) {
+      SCOPED_TRACE(source);
+      EXPECT_EQ(got[source].destination, want.destination);
+      EXPECT_EQ(got[source].language, want.language);
+      EXPECT_EQ(got[source].records, want.records);
+    }
+  }
 }
 
 // The README shows examples/notepad.ini itself, and that manifest builds as it is.

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "host_files.h"
 #include "jcalg1_encoder.h"
+#include "package/language_files.h"
 #include "package/package_reader.h"
 #include "pe_image.h"
 
@@ -80,14 +81,16 @@ std::vector<std::uint8_t> BuildPayload(const Manifest& m, const std::vector<std:
     const auto packedSize = isPacked ? static_cast<std::int32_t>(packed.size()) : size;
     w.String(f.name);
     w.String(f.destination);
-    w.Int32(f.group);
+    // The manifest reader refuses a language the field cannot carry, so the fallback (a record
+    // attached to no group, which no installer writes) is never taken.
+    w.Int32(f.language.empty() ? f.group : package::EncodeLanguageGroup(f.group, f.language).value_or(-1));
     w.Int32(f.compileOrder);
     w.Int32(size);
     w.Int32(packedSize);
     w.Int32(f.flags);
     if (isPacked) w.Raw(packed.data(), packed.size());
     else w.Scrambled(data.data(), data.size());
-    if (built) built->push_back({f.name, f.group, size, packedSize});
+    if (built) built->push_back({f.name, f.group, size, packedSize, f.language});
   }
   return out;
 }

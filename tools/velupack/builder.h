@@ -14,6 +14,7 @@ struct BuiltFile {
   std::string name;
   std::int32_t group = 0;
   std::int32_t size = 0, packedSize = 0;
+  std::string language;
 };
 
 // The payload for `manifest`, whose files' bytes are `contents` (one per file, in order): LF,

@@ -44,7 +44,8 @@ constexpr Usage kUsages[] = {
     {"init", "velupack init FOLDER [-o pack.ini]",
      "Writes a starter manifest for the scripts under FOLDER: one group per subfolder (or one\n"
      "group), every file installed to %JawsScriptPath%, Compile on .jss scripts, merge files\n"
-     "(*.velumerge.jss) marked AssociateDefaultJss. Fill in ApplicationName and ScriptName, then\n"
+     "(*.velumerge.jss) marked AssociateDefaultJss. Files in a folder named by a JAWS language\n"
+     "code (deu/ or lang/deu/) get Language = deu. Fill in ApplicationName and ScriptName, then\n"
      "build. -o defaults to pack.ini in the current folder; an existing file is never replaced.\n"},
     {"build", "velupack build MANIFEST [-o Setup.exe] [--stub VeLu.exe] [--set KEY=VALUE]...",
      "Builds the installer: the stub with the package appended. --stub defaults to the VeLu.exe\n"
@@ -53,15 +54,16 @@ constexpr Usage kUsages[] = {
      "set, else now: the same inputs and date give the same bytes. The output is written beside\n"
      "its place and renamed into place; it may not be the manifest, the stub or a source file.\n"},
     {"inspect", "velupack inspect Setup.exe",
-     "Prints what the installer will read: the package's description, groups and file records,\n"
-     "and whether the installer is signed.\n"},
+     "Prints what the installer will read: the package's description, groups and file records\n"
+     "(with the language of the files made for one), and whether the installer is signed.\n"},
     {"verify", "velupack verify Setup.exe [--against MANIFEST]",
      "Reads every file of the package back, as the installer would. Packed files carry a\n"
      "checksum; stored ones do not, so damage to them shows only with --against MANIFEST, which\n"
      "compares every record with its source. Signing Setup.exe protects every byte.\n"},
     {"extract", "velupack extract Setup.exe DIR [--password TEXT]",
      "Writes the package's files under DIR, by group and destination:\n"
-     "DIR/Jaws 2024/JawsScriptPath/Notepad.jss. Protected files only with the package's password.\n"},
+     "DIR/Jaws 2024/JawsScriptPath/Notepad.jss; a language's files below its code:\n"
+     "DIR/Jaws 2024/deu/JawsScriptPath/Notepad.jsm. Protected files only with the package's password.\n"},
     {"merge-preview", "velupack merge-preview [--remove] DEFAULT.JSS MERGEFILE... [-o OUT]",
      "Prints the Default.Jss that the installer would save after merging the merge files.\n"},
 };
@@ -175,6 +177,12 @@ std::string GroupLabel(const Package& p, std::int32_t group) {
 std::string GroupLabel(const Manifest& m, std::int32_t group) {
   if (group == package::kStartupSoundGroup) return "startup sound";
   return "Jaws " + m.groups[static_cast<std::size_t>(group)].name;
+}
+
+// The group label of a record, and its language when it has one: "Jaws 2024, language deu".
+template <typename Source>
+std::string Label(const Source& source, std::int32_t group, const std::string& language) {
+  return GroupLabel(source, group) + (language.empty() ? "" : ", language " + language);
 }
 
 std::string Bytes(std::int64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
@@ -294,7 +302,7 @@ int Build(const std::vector<std::string>& args, const std::string& selfPath, std
   int protectedFiles = 0;
   for (std::size_t k = 0; k < built.size(); ++k) {
     const BuiltFile& f = built[k];
-    out << "  " << f.name << " [" << GroupLabel(*manifest, f.group) << "]: " << Sizes(f.size, f.packedSize) << "\n";
+    out << "  " << f.name << " [" << Label(*manifest, f.group, f.language) << "]: " << Sizes(f.size, f.packedSize) << "\n";
     total += f.size;
     stored += f.packedSize;
     protectedFiles += (manifest->files[k].flags & package::file_flags::Protected) != 0;
@@ -341,7 +349,8 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     err << "velupack: cannot write " << output << ": " << error << "\n";
     return 1;
   }
-  out << "Wrote " << output << ": " << counts.groups << " group(s), " << counts.files << " file(s).\n"
+  out << "Wrote " << output << ": " << counts.groups << " group(s), " << counts.files << " file(s)"
+      << (counts.languages.empty() ? "" : ", files for the languages " + counts.languages) << ".\n"
       << "Fill in ApplicationName and ScriptName, then: velupack build " << output << " -o Setup.exe\n";
   return 0;
 }
@@ -402,7 +411,7 @@ int Inspect(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   out << "Files\n";
   for (std::size_t f = 0; f < p.files.size(); ++f) {
     const FileEntry& e = p.files[f];
-    out << "  " << f << ": " << e.destination << e.name << "  [" << GroupLabel(p, e.group) << "]";
+    out << "  " << f << ": " << e.destination << e.name << "  [" << Label(p, e.group, e.language) << "]";
     if (e.Has(package::file_flags::Protected)) out << "  PROTECTED";
     out << "\n     " << Sizes(e.size, e.packedSize) << ", compile order " << e.compileOrder << ", flags "
         << (e.flags ? FileFlagWords(e.flags) : std::string("none")) << ", at " << e.dataOffset << "\n";
@@ -440,6 +449,9 @@ int VerifyAgainst(Opened& o, const std::string& path, const Manifest& m, std::os
     if (e.destination != f.destination)
       differences.push_back("destination " + e.destination + ", the manifest " + f.destination);
     if (e.group != f.group) differences.push_back("group " + GroupLabel(p, e.group) + ", the manifest " + GroupLabel(m, f.group));
+    if (e.language != f.language)
+      differences.push_back("language " + (e.language.empty() ? std::string("none (every language)") : e.language) +
+                            ", the manifest " + (f.language.empty() ? std::string("none (every language)") : f.language));
     if (e.compileOrder != f.compileOrder) differences.push_back("compile order " + std::to_string(e.compileOrder) +
                                                                 ", the manifest " + std::to_string(f.compileOrder));
     if (e.flags != f.flags)
@@ -463,11 +475,11 @@ int VerifyAgainst(Opened& o, const std::string& path, const Manifest& m, std::os
       }
     }
     if (differences.empty()) {
-      out << "  ok    " << e.name << " [" << GroupLabel(p, e.group) << "] = " << f.sourceText << "\n";
+      out << "  ok    " << e.name << " [" << Label(p, e.group, e.language) << "] = " << f.sourceText << "\n";
       continue;
     }
     ++failures;
-    out << "  DIFF  " << e.name << " [" << GroupLabel(p, e.group) << "]\n";
+    out << "  DIFF  " << e.name << " [" << Label(p, e.group, e.language) << "]\n";
     for (const std::string& d : differences) out << "        " << d << "\n";
   }
   if (failures > 0) {
@@ -496,12 +508,12 @@ int Verify(const std::vector<std::string>& args, std::ostream& out, std::ostream
   for (const FileEntry& e : o.package.files) {
     const std::size_t before = o.ui.logLines.size();
     if (package::ExtractFile(o.package, o.files, o.log, &e, "", true)) {
-      out << "  ok    " << e.name << " [" << GroupLabel(o.package, e.group) << "]"
+      out << "  ok    " << e.name << " [" << Label(o.package, e.group, e.language) << "]"
           << (e.size == e.packedSize ? "  (stored: no checksum)" : "") << "\n";
       continue;
     }
     ++failures;
-    out << "  FAIL  " << e.name << " [" << GroupLabel(o.package, e.group) << "]\n";
+    out << "  FAIL  " << e.name << " [" << Label(o.package, e.group, e.language) << "]\n";
     for (std::size_t l = before; l < o.ui.logLines.size(); ++l) out << "        | " << o.ui.logLines[l] << "\n";
   }
   if (failures > 0) {
@@ -534,15 +546,17 @@ std::string SafeName(const std::string& name) {
   return out;
 }
 
-// Where a record goes under the extraction folder: its group's folder, then its destination
-// (the folder macro as a folder name), then its name. Every step comes from the package and is
-// made safe, so nothing lands outside the folder.
+// Where a record goes under the extraction folder: its group's folder, its language's code when
+// it has one (apart from the files for every language), then its destination (the folder macro
+// as a folder name), then its name. Every step comes from the package and is made safe, so
+// nothing lands outside the folder.
 fs::path ExtractedPath(const Package& p, const FileEntry& e) {
   fs::path target;
   if (e.group == package::kStartupSoundGroup) target = "StartupSound";
   else if (e.group >= 0 && static_cast<std::size_t>(e.group) < p.groups.size())
     target = P(SafeName("Jaws " + p.groups[static_cast<std::size_t>(e.group)].name));
   else target = "NoGroup";
+  if (!e.language.empty()) target /= P(SafeName(e.language));
   std::size_t start = 0;
   const std::string& d = e.destination;
   while (start < d.size()) {

@@ -9,8 +9,10 @@
 #include <system_error>
 
 #include "core/dates.h"
+#include "core/fatal.h"
 #include "core/text.h"
 #include "md5.h"
+#include "package/language_files.h"
 #include "package/package.h"
 
 namespace velu::velupack {
@@ -352,13 +354,14 @@ std::vector<Section> ReadSections(const std::string& content, Checker& check, in
 struct FileSection {
   int line = 0;
   std::string sourceValue;
-  int sourceLine = 0, nameLine = 0, groupLine = 0, flagsLine = 0;
+  int sourceLine = 0, nameLine = 0, groupLine = 0, flagsLine = 0, languageLine = 0;
   bool groupPlaceholder = false;
   std::vector<fs::path> sources;       // the matches, in name order
   std::vector<std::string> sourceTexts;
   std::string name;                    // given Name, or empty
   std::string destination = "%JawsScriptPath%\\";
   std::string groupValue;
+  std::string language;                // a JAWS language code, lower case, or empty
   std::int32_t compileOrder = 0, flags = 0;
   bool compress = true;
 };
@@ -526,6 +529,14 @@ FileSection ReadFileSection(const Section& section, const fs::path& base, Checke
     } else if (e.key == "flags") {
       f.flags = check.Flags(kFileFlags, e);
       f.flagsLine = e.line;
+    } else if (e.key == "language") {
+      f.languageLine = e.line;
+      f.language = text::LowerUtf8(e.value);
+      if (f.language.empty())
+        check.Error(e.line, "Language is empty: give the JAWS language code of the file, or leave the key out");
+      else if (!core::IsJawsLanguageCode(f.language))
+        check.Error(e.line, "Language \"" + e.value + "\" is not a JAWS language code (the settings folder "
+                            "names: " + core::JawsLanguageCodes() + ")");
     } else if (e.key == "storage") {
       const std::string v = text::LowerUtf8(e.value);
       if (v == "compress") f.compress = true;
@@ -533,7 +544,8 @@ FileSection ReadFileSection(const Section& section, const fs::path& base, Checke
       else check.Error(e.line, "Storage must be Compress or Store");
     } else {
       check.Error(e.line, "unknown key \"" + e.spelled +
-                              "\" in [File] (known: Source, Name, Destination, Group, CompileOrder, Flags, Storage)");
+                              "\" in [File] (known: Source, Name, Destination, Group, Language, CompileOrder, Flags, "
+                              "Storage)");
     }
   }
   if (f.sourceLine == 0) check.Error(section.line, "[File] needs a Source");
@@ -712,6 +724,8 @@ std::optional<Manifest> ParseManifest(const fs::path& manifestPath, const std::s
         else startupSoundLine = f.line;
         if (f.flags & package::file_flags::Compile)
           check.Error(f.flagsLine, "Compile on the startup sound: only .jss scripts are compiled");
+        if (f.languageLine != 0)
+          check.Error(f.languageLine, "Language on the startup sound: it plays whatever the user's language");
       } else {
         groupUsed[static_cast<std::size_t>(g)] = true;
       }
@@ -730,6 +744,7 @@ std::optional<Manifest> ParseManifest(const fs::path& manifestPath, const std::s
       r.compileOrder = f.compileOrder;
       r.flags = f.flags;
       r.compress = f.compress;
+      r.language = f.language;
       const int nameLine = f.nameLine != 0 ? f.nameLine : f.sourceLine;
       r.name = f.nameLine != 0 ? f.name : Utf8FromPath(r.source.filename());
       if (f.nameLine != 0 && r.name.empty()) continue;  // reported above
@@ -745,10 +760,18 @@ std::optional<Manifest> ParseManifest(const fs::path& manifestPath, const std::s
       for (std::int32_t g : groups) {
         r.group = g;
         if (g != kStartupSoundGroup) {
-          const std::string target = std::to_string(g) + "|" + text::LowerUtf8(r.destination + r.name);
+          // A file of a language may share its target with a file for every language: it
+          // replaces that one in a folder of its language.
+          const std::string target =
+              std::to_string(g) + "|" + r.language + "|" + text::LowerUtf8(r.destination + r.name);
           if (auto [it, inserted] = firstTarget.emplace(target, f.line); !inserted)
             check.Error(f.line, "two files with one target in group \"" + m.groups[static_cast<std::size_t>(g)].name +
-                                    "\": " + r.destination + r.name + " (also at line " + std::to_string(it->second) + ")");
+                                    "\"" + (r.language.empty() ? "" : " and language " + r.language) + ": " +
+                                    r.destination + r.name + " (also at line " + std::to_string(it->second) + ")");
+          if (!r.language.empty() && !package::EncodeLanguageGroup(g, r.language))
+            check.Error(f.groupLine, "the group \"" + m.groups[static_cast<std::size_t>(g)].name + "\" comes after the " +
+                                         std::to_string(package::kMaxLanguageFileGroup + 1) +
+                                         " groups that can hold files of one language");
         }
         m.files.push_back(r);
       }

@@ -17,6 +17,9 @@
 //   Name = Notepad.jss           (default: the file part of Source; not with a pattern)
 //   Destination = %JawsScriptPath%    (the default; must begin with a folder macro)
 //   Group = 2024 2020            (one or more group Names, one record each; or StartupSound)
+//   Language = deu               (a JAWS language code: the file goes only into that language's
+//                                settings folder, where it replaces the file for every language
+//                                of the same destination and name; default: every language)
 //   CompileOrder = 1             (default 0)
 //   Flags = Compile Optional Protected AssociateDefaultJss
 //   Storage = Compress           (default; a file that does not shrink is stored) or Store
@@ -46,6 +49,7 @@ struct ManifestFile {
   std::string sourceText;          // Source as the manifest names it (a pattern: its match), UTF-8
   std::string name, destination;   // UTF-8
   std::int32_t group = 0;          // index, or -2 for the startup sound
+  std::string language;            // a JAWS language code (lower case), or "" for every language
   std::int32_t compileOrder = 0;
   std::int32_t flags = 0;
   bool compress = true;

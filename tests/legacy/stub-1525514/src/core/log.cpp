@@ -1,0 +1,32 @@
+#include "core/log.h"
+
+#include <string>
+
+namespace velu::core {
+
+using platform::Control;
+
+void Log::AddLogLine(std::string_view text) {
+  if (ui_.LineCount(Control::LogList) > kMaxLines) ui_.RemoveFirstLine(Control::LogList);
+  ui_.AppendLine(Control::LogList, std::string(text));
+}
+
+void Log::AddProgressLine(std::string_view text) {
+  ui_.AppendLine(Control::ProgressList, std::string(text));
+}
+
+void Log::ClearProgress() { ui_.ClearText(Control::ProgressList); }
+
+void Log::ShowLogPage(Pages& pages) {
+  pages.ShowPage(Control::LogPage, buttons::Back);
+  pages.SetPageFocus(Control::LogList);
+  ui_.Focus(Control::LogList);
+  ui_.SetTitle("VeLu - Log");
+}
+
+void Log::ReportError(Pages& pages, std::string_view text) {
+  AddLogLine(text);
+  pages.ShowPage(Control::LogPage, buttons::Cancel);
+}
+
+}  // namespace velu::core

@@ -1,0 +1,193 @@
+#include "operations/install.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "merge/backup.h"
+#include "operations/path_checks.h"
+#include "operations/selection.h"
+#include "package/extraction.h"
+
+namespace velu::operations {
+namespace {
+
+constexpr const char* kInstallError = "! Erreur durant l'installation fichier";
+constexpr const char* kCopyError = "! Erreur durant la copie du fichier";
+constexpr const char* kFolderUnreachable = " Dossier de destination inaccéssible !\r\n";
+
+// A checked file needs both its name and its destination to be acceptable.
+std::optional<std::string> FileProblem(const package::FileEntry& entry, const ResolvedFolder& folder) {
+  if (auto problem = NameProblem(entry.name)) return "name " + entry.name + " : " + *problem;
+  if (folder.problem) return "destination " + entry.destination + " : " + *folder.problem;
+  return std::nullopt;
+}
+
+// Saves the file at `targetPath` below the backup folder. The empty text on success, otherwise
+// the progress line for the failure (the reason goes to the log).
+std::string BackUp(wizard::Installer& installer, const package::FileEntry& entry,
+                   const std::string& targetPath, const std::string& backupFolder,
+                   const std::optional<std::string>& backupFolderProblem) {
+  core::Log& log = installer.log;
+  platform::FileSystem& files = installer.sys.files;
+  const std::string unreachable = "! Le dossier de sauvegarde est inaccéssible\n";
+  if (backupFolderProblem) {
+    log.AddLogLine("! Refused backup folder " + backupFolder + " : script name " +
+                   installer.package.info.scriptName + " : " + *backupFolderProblem);
+    return unreachable;
+  }
+  const ResolvedFolder mirror = MirrorDestination(entry.destination, installer.bases);
+  if (mirror.problem) {
+    log.AddLogLine("! Refused backup of " + targetPath + " : destination " + entry.destination +
+                   " : " + *mirror.problem);
+    return unreachable;
+  }
+  const std::string backupPath = backupFolder + mirror.folder + entry.name;
+  if (!merge::CreateFolderChain(files, backupPath)) {
+    log.AddLogLine("! Backup folder not created : " + std::string(text::FolderPart(backupPath)));
+    return unreachable;
+  }
+  if (!files.CopyFile(targetPath, backupPath)) {
+    log.AddLogLine("! Backup failed : " + targetPath + " -> " + backupPath);
+    return "! La sauvegarde a échouée\n";
+  }
+  return {};
+}
+
+// True when the file at `targetPath` holds exactly the package's file: left by an earlier run,
+// it is no file of the user's, and saving it would replace the backup of the user's own copy.
+bool SameAsPackaged(wizard::Installer& installer, const package::FileEntry& entry,
+                    const std::string& targetPath) {
+  platform::FileSystem& files = installer.sys.files;
+  const platform::PathInfo info = files.Query(targetPath);
+  if (entry.size < 0 || info.size != static_cast<std::uint64_t>(entry.size)) return false;
+  std::vector<std::uint8_t> current;
+  if (!files.ReadAll(targetPath, current, info.size)) return false;
+  if (!package::ExtractFile(installer.package, files, installer.log, &entry, "", true)) return false;
+  const std::vector<std::uint8_t>& packaged = installer.package.fileBuffer;
+  return packaged.size() >= current.size() && std::equal(current.begin(), current.end(), packaged.begin());
+}
+
+}  // namespace
+
+bool InstallFiles(wizard::Installer& installer, bool backup) {
+  core::Log& log = installer.log;
+  platform::FileSystem& files = installer.sys.files;
+  const int group = wizard::SelectedGroup(installer);
+  const std::string groupName = GroupName(installer, group);
+  const jaws::JawsInstallation target = TargetInstallation(installer);
+  const std::string backupFolder = BackupFolder(installer, target.destinationFolder);
+  const std::optional<std::string> backupFolderProblem = NameProblem(installer.package.info.scriptName);
+
+  log.AddProgressLine("");
+  log.AddProgressLine(backup ? "* Installer les fichiers après la sauvegarde des anciens scrips"
+                             : "* Installer les fichiers");
+  bool ok = true;
+  for (const wizard::FileRow& row : wizard::FileRowsInDisplayOrder(installer)) {
+    const package::FileEntry* entry = EntryOf(installer, row);
+    if (entry == nullptr || entry->group != group) continue;
+    const std::string item = "- Fichier " + entry->name;
+    log.AddLogLine("- " + entry->name + " of Jaws " + groupName);
+
+    const ResolvedFolder folder =
+        ResolveDestination(entry->destination, installer.bases, target.destinationFolder);
+    if (const std::optional<std::string> problem = FileProblem(*entry, folder)) {
+      log.AddLogLine("! Refused " + *problem);
+      log.AddProgressLine(item);
+      if (row.checked) {
+        log.AddProgressLine(kInstallError);
+        ok = false;
+      } else {
+        log.AddProgressLine(" Non séléctionné !");
+      }
+      continue;
+    }
+    const std::string targetPath = folder.folder + entry->name;
+
+    // The file about to be replaced is saved first, also when its row is unchecked.
+    std::string outcome;
+    bool backupFailed = false;
+    if (backup && files.Query(targetPath).kind == platform::PathKind::File) {
+      if (SameAsPackaged(installer, *entry, targetPath)) {
+        log.AddLogLine(" Same as the package's file, the backup is kept : " + targetPath);
+      } else {
+        outcome = BackUp(installer, *entry, targetPath, backupFolder, backupFolderProblem);
+        backupFailed = !outcome.empty();
+      }
+    }
+    if (!row.checked) {
+      outcome = " Non séléctionné !";
+    } else if (backupFailed) {
+      // The user asked for a copy of what is replaced: without one, the old file stays.
+      log.AddLogLine("! Not installed, the old file is kept : " + targetPath);
+      outcome += kInstallError;
+      ok = false;
+    } else if (!merge::CreateFolderChain(files, targetPath)) {
+      outcome = kFolderUnreachable + std::string(text::FolderPart(targetPath));
+      ok = false;
+    } else if (package::ExtractFile(installer.package, files, log, entry, targetPath, false)) {
+      outcome += " Installé avec succés !";
+    } else {
+      outcome += kInstallError;
+      ok = false;
+    }
+    log.AddProgressLine(item);
+    log.AddProgressLine(outcome);
+  }
+  return ok;
+}
+
+bool CopyFilesToFolder(wizard::Installer& installer) {
+  core::Log& log = installer.log;
+  platform::FileSystem& files = installer.sys.files;
+  const int group = wizard::SelectedGroup(installer);
+  const package::PackageInfo& info = installer.package.info;
+  const std::string folderName =
+      info.applicationName + " Scripts " + info.scriptVersion + "Jaws " + GroupName(installer, group);
+  const std::string base = TargetInstallation(installer).destinationFolder + folderName + "\\";
+
+  log.AddLogLine("* Copy file");
+  log.AddLogLine("Base Folder " + base);
+  const std::optional<std::string> baseProblem = NameProblem(folderName);
+  if (baseProblem) log.AddLogLine("! Refused copy folder name " + folderName + " : " + *baseProblem);
+  log.AddProgressLine("");
+  log.AddProgressLine("* Copier les fichiers dans un dossier");
+
+  bool ok = true;
+  for (const wizard::FileRow& row : wizard::FileRowsInDisplayOrder(installer)) {
+    const package::FileEntry* entry = EntryOf(installer, row);
+    if (entry == nullptr || entry->group != group) continue;
+    log.AddProgressLine("- Fichier " + entry->name);
+    if (!row.checked) {
+      log.AddProgressLine(" Non sélectionné !");
+      continue;
+    }
+    if (baseProblem) {
+      log.AddProgressLine(kFolderUnreachable + base);
+      ok = false;
+      continue;
+    }
+    const ResolvedFolder mirror = MirrorDestination(entry->destination, installer.bases);
+    if (const std::optional<std::string> problem = FileProblem(*entry, mirror)) {
+      log.AddLogLine("! Refused " + *problem);
+      log.AddProgressLine(kCopyError);
+      ok = false;
+      continue;
+    }
+    const std::string copyPath = base + mirror.folder + entry->name;
+    if (!merge::CreateFolderChain(files, copyPath)) {
+      log.AddProgressLine(kFolderUnreachable + std::string(text::FolderPart(copyPath)));
+      ok = false;
+    } else if (package::ExtractFile(installer.package, files, log, entry, copyPath, false)) {
+      log.AddProgressLine(" Copié avec succés !");
+    } else {
+      log.AddProgressLine(kCopyError);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace velu::operations

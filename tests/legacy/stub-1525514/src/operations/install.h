@@ -1,0 +1,22 @@
+// Writing the package files of the selected script group: into the chosen JAWS settings
+// (installation, with an optional backup of the files replaced) or into a fresh folder tree of
+// the user's choice (copy). Both walk the file list in display order and report every file in
+// the progress list.
+#pragma once
+
+#include "wizard/installer.h"
+
+namespace velu::operations {
+
+// Installs each checked file of the group at its destination. With `backup`, a file already at
+// the target is first copied under "Bak\" + script name + "\" (also for unchecked rows); a
+// checked file whose backup fails is left untouched and counts as a failure. True when every
+// checked file was written.
+bool InstallFiles(wizard::Installer& installer, bool backup);
+
+// Copies each checked file of the group below the copy folder
+// (application name + " Scripts " + script version + "Jaws " + group name), in mirror paths.
+// True when every checked file was written.
+bool CopyFilesToFolder(wizard::Installer& installer);
+
+}  // namespace velu::operations

@@ -91,10 +91,10 @@ bool InstallFiles(wizard::Installer& installer, bool backup) {
     const std::string item = "- Fichier " + entry->name;
     log.AddLogLine("- " + entry->name + " of Jaws " + groupName);
 
-    const ResolvedFolder folder =
-        ResolveDestination(entry->destination, installer.bases, target.destinationFolder);
-    if (const std::optional<std::string> problem = FileProblem(*entry, folder)) {
-      log.AddLogLine("! Refused " + *problem);
+    const ResolvedPath resolved =
+        ResolveFilePath(entry->name, entry->destination, installer.bases, target.destinationFolder);
+    if (resolved.problem) {
+      log.AddLogLine("! Refused " + *resolved.problem);
       log.AddProgressLine(item);
       if (row.checked) {
         log.AddProgressLine(kInstallError);
@@ -104,7 +104,7 @@ bool InstallFiles(wizard::Installer& installer, bool backup) {
       }
       continue;
     }
-    const std::string targetPath = folder.folder + entry->name;
+    const std::string& targetPath = resolved.path;
 
     // The file about to be replaced is saved first, also when its row is unchecked.
     std::string outcome;

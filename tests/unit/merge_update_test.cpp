@@ -50,7 +50,7 @@ class DefaultJssUpdate : public ::testing::Test {
     fake.files.AddFile(kDefaultJss, kOriginal);
     fake.files.AddFile(kMergePath, kMergeFile);
     job.defaultJssPath = kDefaultJss;
-    job.mergeFiles = {{"notepad.velumerge.jss", kMergePath, true, false}};
+    job.mergeFiles = {{"notepad.velumerge.jss", kMergePath, true, false, ""}};
     job.backup = {kBackup, kUser, kShared};
   }
   bool Update(bool removeOnly = false) {
@@ -167,7 +167,7 @@ TEST_F(DefaultJssUpdate, SeveralMergeFilesStayStableRunAfterRun) {
   fake.files.AddFile(kDest + "extra.velumerge.jss",
                      "; merge_addendscript SayHello Say(\"extra\")\r\n"
                      "; merge_addendinclude Include \"extra.jsh\"\r\n");
-  job.mergeFiles.push_back({"extra.velumerge.jss", kDest + "extra.velumerge.jss", true, false});
+  job.mergeFiles.push_back({"extra.velumerge.jss", kDest + "extra.velumerge.jss", true, false, ""});
   ASSERT_TRUE(Update());
   const std::string once = DefaultJss();
   const std::string extraTag = " ; [ VeLu-" + kDest + "extra ]\r\n";
@@ -180,7 +180,7 @@ TEST_F(DefaultJssUpdate, SeveralMergeFilesStayStableRunAfterRun) {
 
 TEST_F(DefaultJssUpdate, DeselectedRowsAreReportedAndNothingIsSavedWithoutWork) {
   job.mergeFiles[0].checked = false;
-  job.mergeFiles.push_back({"refused.velumerge.jss", kMergePath, true, true});
+  job.mergeFiles.push_back({"refused.velumerge.jss", kMergePath, true, true, ""});
   const int writesBefore = fake.files.writes();
   EXPECT_TRUE(Update());
   EXPECT_EQ(Progress(), (std::vector<std::string>{
@@ -258,7 +258,7 @@ TEST_F(DefaultJssUpdate, ConflictsOfEveryFileAreReportedAndNothingIsSaved) {
   const std::string taken = "Script SayHello (); [ VeLuComment-Other ]\r\nEndScript\r\n";
   fake.files.AddFile(kDefaultJss, taken);
   fake.files.AddFile(kMergePath, "; merge_tag Notepad\r\n; merge_replacescript SayHello X\r\n");
-  job.mergeFiles.push_back({"second.velumerge.jss", kMergePath, true, false});
+  job.mergeFiles.push_back({"second.velumerge.jss", kMergePath, true, false, ""});
   EXPECT_FALSE(Update());
   EXPECT_EQ(DefaultJss(), taken);
   // The report is added as it is, its final line feed included.

@@ -33,7 +33,7 @@ std::string RunChain(const std::vector<Step>& steps) {
 
 merge::BackupPlace BackupPlaceFor(wizard::Installer& installer, const std::string& destinationFolder) {
   return {BackupFolder(installer, destinationFolder), installer.bases.userJaws,
-          installer.bases.sharedJaws};
+          installer.bases.sharedJaws, &installer.backupsWritten};
 }
 
 // The Default.Jss and ConfigNames.Ini backups go below the script name: when it cannot be a

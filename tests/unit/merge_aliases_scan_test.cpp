@@ -68,7 +68,7 @@ class AliasUpdate : public ::testing::Test {
     job.configNamesPath = kPath;
     job.aliasField = " notepad ; notepad;wordpad ";
     job.scriptName = "Bloc-notes";
-    job.backup = {kDest + "Bak\\Bloc-notes\\", kUser, kShared};
+    job.backup = {kDest + "Bak\\Bloc-notes\\", kUser, kShared, nullptr};
   }
   bool Update(bool removeOnly = false) {
     fake.ui.At(Control::ProgressList).lines.clear();

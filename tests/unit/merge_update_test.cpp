@@ -51,7 +51,7 @@ class DefaultJssUpdate : public ::testing::Test {
     fake.files.AddFile(kMergePath, kMergeFile);
     job.defaultJssPath = kDefaultJss;
     job.mergeFiles = {{"notepad.velumerge.jss", kMergePath, true, false, ""}};
-    job.backup = {kBackup, kUser, kShared};
+    job.backup = {kBackup, kUser, kShared, nullptr};
   }
   bool Update(bool removeOnly = false) {
     fake.ui.At(Control::ProgressList).lines.clear();
@@ -85,8 +85,9 @@ TEST_F(DefaultJssUpdate, ReinstallIsByteIdenticalAndRemovalGivesBackTheOriginal)
   ASSERT_TRUE(Update());
   ASSERT_TRUE(Update());
   EXPECT_EQ(DefaultJss(), kMerged);
-  // The backup holds the file as it was just before the latest run.
+  // The backup holds the file as it was just before the latest run, the older one beside it.
   EXPECT_EQ(fake.files.Content(kBackup + "Default.Jss"), kMerged);
+  EXPECT_EQ(fake.files.Content(kBackup + "Default.Jss.1"), kOriginal);
   ASSERT_TRUE(Update(true));
   EXPECT_EQ(DefaultJss(), kOriginal);
   EXPECT_EQ(Progress(), (std::vector<std::string>{
@@ -281,7 +282,7 @@ TEST_F(DefaultJssUpdate, UserWithoutDefaultJssGetsTheSharedOneAndNoBackup) {
 TEST(BackupFile, SharedCopyFailureIsLoggedAndMissingFilesOutsideTheUserFolderGetNothing) {
   test::FakePlatform fake;
   core::Log log{fake.ui};
-  const BackupPlace place{kBackup, kUser, kShared};
+  const BackupPlace place{kBackup, kUser, kShared, nullptr};
   fake.files.AddFile(kShared + "2024\\Settings\\fra\\ConfigNames.Ini", "[ConfigNames]\r\n");
   fake.files.FailWrite(kDest + "ConfigNames.Ini");
   EXPECT_TRUE(BackupFile(fake.files, log, place, kDest + "ConfigNames.Ini"));
@@ -297,9 +298,9 @@ TEST(BackupFile, PackagesKeepSeparateBackupsByScriptName) {
   test::FakePlatform fake;
   core::Log log{fake.ui};
   fake.files.AddFile(kDefaultJss, "one");
-  ASSERT_TRUE(BackupFile(fake.files, log, {kDest + "Bak\\A\\", kUser, kShared}, kDefaultJss));
+  ASSERT_TRUE(BackupFile(fake.files, log, {kDest + "Bak\\A\\", kUser, kShared, nullptr}, kDefaultJss));
   fake.files.AddFile(kDefaultJss, "two");
-  ASSERT_TRUE(BackupFile(fake.files, log, {kDest + "Bak\\B\\", kUser, kShared}, kDefaultJss));
+  ASSERT_TRUE(BackupFile(fake.files, log, {kDest + "Bak\\B\\", kUser, kShared, nullptr}, kDefaultJss));
   EXPECT_EQ(fake.files.Content(kDest + "Bak\\A\\Default.Jss"), "one");
   EXPECT_EQ(fake.files.Content(kDest + "Bak\\B\\Default.Jss"), "two");
 }

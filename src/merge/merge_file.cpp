@@ -181,14 +181,16 @@ class Cuts {
 
 }  // namespace
 
-std::string DefaultTag(std::string_view path) {
-  return text::Utf8ToCp1252Lossy(text::ReplaceAllNoCase(path, ".velumerge.jss", ""));
+std::string DefaultTagUtf8(std::string_view path) {
+  return text::ReplaceAll(text::ReplaceAllNoCase(path, ".velumerge.jss", ""), "]", "|");
 }
+
+std::string DefaultTag(std::string_view path) { return text::Utf8ToCp1252Lossy(DefaultTagUtf8(path)); }
 
 MergeFile ParseMergeFile(std::string_view content, std::string_view path) {
   MergeFile out;
   out.tag = DefaultTag(path);
-  out.tagUtf8 = text::ReplaceAllNoCase(path, ".velumerge.jss", "");
+  out.tagUtf8 = DefaultTagUtf8(path);
   if (content.empty()) return out;
   const bool utf8 = text::StartsWithUtf8Bom(content);
   if (utf8) content.remove_prefix(text::kUtf8Bom.size());

@@ -227,6 +227,25 @@ TEST(MergePass, EmptyEntryListLeavesTheTextUnchanged) {
   EXPECT_EQ(mt.conflicts, "");
 }
 
+// A merge file without merge_tag in a folder whose name holds "]" (a chosen folder such as
+// C:\Mes [scripts]\): its lines are found again, so installing twice adds them once and the
+// removal takes them all out.
+TEST(MergePass, ADefaultTagFromAPathHoldingABracketIsFoundAgain) {
+  const std::string script = "Script A ()\nEndScript\nFunction F ()\n  Return 1\nEndFunction\n";
+  const std::string mergeFile = "; merge_addendscript A Beep()\n; merge_replacefunction F Say(1)\n";
+  for (const std::string folder : {"C:\\Mes [scripts]\\", "C:\\a]\\[b]]\\", "\\\\srv\\p[1]\\"}) {
+    SCOPED_TRACE(folder);
+    const std::vector<mergetest::MergeSource> files = {{folder + "pkg.velumerge.jss", mergeFile}};
+    const std::string tag = text::ReplaceAll(folder, "]", "|") + "pkg";
+    const std::string once = RunFiles(script, files, false);
+    EXPECT_EQ(once, "Include \"pkg.velumerge.jss\" ; [ VeLu-" + tag + " ]\nScript A ()\nBeep() ; [ VeLu-" + tag +
+                        " ]\nEndScript\nFunction F (); [ VeLuComment-" + tag + " ]\n; [ VeLuComment-" + tag +
+                        " ]  Return 1\nSay(1) ; [ VeLu-" + tag + " ]\nEndFunction\n");
+    EXPECT_EQ(RunFiles(once, files, false), once) << "re-installation";
+    EXPECT_EQ(RunFiles(once, files, true), script) << "removal";
+  }
+}
+
 TEST(MergePass, TwoMergeFilesInOneRun) {
   const std::string script = "Script A ()\nEndScript\n";
   const std::vector<mergetest::MergeSource> files = {

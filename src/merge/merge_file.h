@@ -42,8 +42,8 @@ void NormaliseLineEnds(std::string& text);
 // `mergeText.masked`, removing every tag line and block marker of `tag`. Case is disregarded by
 // the Windows-1252 rules, applied to the bytes and, for a tag that differs so, to UTF-8 text.
 void RemoveTaggedText(MergeText& mergeText, std::string_view tag);
-// The same for a merge file's tag in both its forms, so that what an earlier installation wrote
-// in either encoding is found.
+// The same for a merge file's tag in both its encodings, Windows-1252 and UTF-8, whatever the
+// merge file's own, so that what an earlier installation wrote in either is found.
 void RemoveTaggedText(MergeText& mergeText, const MergeFile& mergeFile);
 
 // The merge pass for a merge file: its lines and tag in the encoding of `mergeText.text` (UTF-8

@@ -188,6 +188,25 @@ TEST(InstallFiles, RefusedPathsWriteNothing) {
   }
 }
 
+// Without an application data folder, "%User%" stands for no folder: a file meant for it is
+// refused, never written below wherever the program runs.
+TEST(InstallFiles, AMacroOfAnUnknownFolderIsRefused) {
+  for (const std::string destination : {"%User%\\x\\", "%UserAppData%\\x\\", "%MyDoc%\\x\\"}) {
+    SCOPED_TRACE(destination);
+    OperationsRun r;
+    r.fake.shell.appData = "";
+    r.fake.shell.documents = "Documents\\";  // relative: unknown too
+    r.package.files[2].destination = destination;
+    r.Prepare(flags::Install, "C:\\Cible\\");
+    EXPECT_FALSE(InstallFiles(r.installer, false));
+    EXPECT_TRUE(r.Logged("! Refused destination " + destination + " : the folder its macro stands for is unknown"));
+    EXPECT_EQ(Tail(r.Progress(), 6), (std::vector<std::string>{"- Fichier lisezmoi.txt",
+                                                               "! Erreur durant l'installation fichier"}));
+    for (const std::string& path : r.fake.files.accessed()) EXPECT_TRUE(core::IsAbsolutePath(path)) << path;
+    EXPECT_EQ(r.Content("C:\\Cible\\notepad.jss"), kScript);
+  }
+}
+
 // Package text used as a folder name: the step that needs the folder fails with its usual
 // lines and a log line, and nothing is written under the wrong name.
 TEST(Operations, PackageTextThatCannotBeAFolderName) {

@@ -63,8 +63,11 @@ bool UpdateDefaultJss(platform::FileSystem& files, core::Log& log, const Default
       continue;
     }
     // A path refused by the destination checks is never opened: it could lie anywhere.
-    if (!row.refusal.empty()) log.AddLogLine("! Refused " + row.refusal);
-    if (row.refusal.empty()) log.AddLogLine(" MergeFile = " + row.path);
+    if (row.refusal.empty()) {
+      log.AddLogLine(" MergeFile = " + row.path);
+    } else {
+      log.AddLogLine("! Refused " + row.refusal);
+    }
     MergeFile mergeFile;
     if (!row.refusal.empty() || !ReadMergeFile(files, row.path, mergeFile)) {
       log.AddProgressLine("! Fichier inaccéssible");

@@ -156,7 +156,7 @@ TEST_F(AliasUpdate, Utf8FileInUtf8OthersInWindows1252) {
 
 // A removal takes out the lines an installation of the package wrote: an alias naming the
 // package's configuration (any case, blanks around it). A line the user wrote for the same
-// application and another configuration stays (an installation replaces it, as designed).
+// application and another configuration stays (an installation replaces it all the same).
 TEST_F(AliasUpdate, RemovalTakesOutOnlyThePackagesOwnLines) {
   struct Case {
     const char* name;

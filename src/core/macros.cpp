@@ -7,10 +7,24 @@
 
 namespace velu::core {
 
+bool IsAbsolutePath(std::string_view path) {
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (path.size() >= 3 && letter(path[0]) && path[1] == ':' && path[2] == '\\') return true;
+  if (path.size() < 2 || path[0] != '\\' || path[1] != '\\') return false;
+  // \\server\share\ : both parts non-empty, then a separator.
+  const std::size_t serverEnd = path.find('\\', 2);
+  if (serverEnd == std::string_view::npos || serverEnd == 2) return false;
+  const std::size_t shareEnd = path.find('\\', serverEnd + 1);
+  return shareEnd != std::string_view::npos && shareEnd > serverEnd + 1;
+}
+
 std::string SpecialFolder(platform::Shell& shell, platform::SpecialFolderId id) {
   std::string folder = shell.SpecialFolder(id);
   if (folder.empty()) return folder;
-  return WithTrailingSeparator(folder);
+  folder = WithTrailingSeparator(folder);
+  // A relative folder would put the user's files below wherever the program runs: refused like
+  // an unknown one.
+  return IsAbsolutePath(folder) ? folder : std::string();
 }
 
 FolderBases ComputeFolderBases(platform::Shell& shell) {
@@ -18,8 +32,9 @@ FolderBases ComputeFolderBases(platform::Shell& shell) {
   b.userAppData = SpecialFolder(shell, platform::SpecialFolderId::AppData);
   b.commonAppData = SpecialFolder(shell, platform::SpecialFolderId::CommonAppData);
   b.documents = SpecialFolder(shell, platform::SpecialFolderId::Documents);
-  b.userJaws = b.userAppData + "Freedom Scientific\\JAWS\\";
-  b.sharedJaws = b.commonAppData + "Freedom Scientific\\JAWS\\";
+  // Without its application data folder a JAWS folder is unknown, not a relative path.
+  if (!b.userAppData.empty()) b.userJaws = b.userAppData + "Freedom Scientific\\JAWS\\";
+  if (!b.commonAppData.empty()) b.sharedJaws = b.commonAppData + "Freedom Scientific\\JAWS\\";
   return b;
 }
 

@@ -10,8 +10,9 @@
 
 namespace velu::core {
 
-// The base folders the folder macros stand for, computed once at start. Each ends with "\"
-// unless the shell does not know the folder (then it is empty, or a bare suffix).
+// The base folders the folder macros stand for, computed once at start. Each is absolute and
+// ends with "\", or is empty when the shell does not know the folder (a macro standing for an
+// empty base is refused by the path checks).
 struct FolderBases {
   std::string userJaws;       // %User%: user application data + "Freedom Scientific\JAWS\"
   std::string sharedJaws;     // %AllUsers%: common application data + "Freedom Scientific\JAWS\"
@@ -20,8 +21,14 @@ struct FolderBases {
   std::string documents;      // %MyDoc%
 };
 
-// The shell folder with a final "\", or "" when Windows does not know it.
+// Whether `path` is absolute: a drive ("C:\...") or a share ("\\server\share\..."). Anything
+// else would be taken below the current folder.
+bool IsAbsolutePath(std::string_view path);
+
+// The shell folder with a final "\", or "" when Windows does not know it or gives a path that
+// is not absolute.
 std::string SpecialFolder(platform::Shell& shell, platform::SpecialFolderId id);
+// The bases; those of the JAWS folders are empty when their application data folder is.
 FolderBases ComputeFolderBases(platform::Shell& shell);
 
 std::string WithTrailingSeparator(std::string_view path);     // "" gives "\"

@@ -21,6 +21,10 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
 // Same, with '?' in place of what cannot be represented (for logging and the like).
 std::string Utf8ToCp1252Lossy(std::string_view utf8);
 
+// UTF-16 bytes (little-endian, or big-endian) as UTF-8; an unpaired surrogate becomes U+FFFD
+// and an odd last byte is dropped.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
+
 // One code point as UTF-8.
 void AppendUtf8(std::string& out, char32_t cp);
 // Decodes the UTF-8 sequence at s[i] and advances i past it; nullopt for bytes that are not UTF-8

@@ -10,7 +10,8 @@ namespace velu::core {
 
 // The address to open, or nullopt when `text` is not an http://, https:// or mailto: address
 // (scheme in any case). A text starting with "www." is opened as "https://" + text. Spaces around
-// it are dropped; an address holding a control character or a blank is refused.
+// it are dropped; an address holding a blank, a control character (C0, DEL or C1), a
+// bidirectional control, a line or paragraph separator, or bytes that are not UTF-8 is refused.
 std::optional<std::string> SafeWebAddress(std::string_view text);
 
 }  // namespace velu::core

@@ -5,6 +5,11 @@
 #include "core/text.h"
 
 namespace velu::jaws {
+namespace {
+
+constexpr const char* kDefaultScriptName = "Default.Jss";
+
+}  // namespace
 
 bool CompileScript(const std::string& path, const JawsInstallation& selected, JawsEnvironment& env,
                    std::uint32_t timeoutMs) {
@@ -36,8 +41,11 @@ bool CompileScripts(const CompileRequest& request, JawsEnvironment& env, std::ui
     if (row.compile && !request.removing) {
       work.push_back(row);
     } else if (row.associateDefaultJss) {
+      // The Default.Jss the merge edited, wherever the merge file itself lies.
       work.push_back(row);
-      work.back().name = "Default.Jss";
+      work.back().name = kDefaultScriptName;
+      work.back().path = request.selected.destinationFolder + kDefaultScriptName;
+      work.back().refusal.clear();
     }
   }
   if (work.empty()) return true;
@@ -53,9 +61,14 @@ bool CompileScripts(const CompileRequest& request, JawsEnvironment& env, std::ui
       env.log.AddProgressLine(" Désélectionnée par l'utilisateur");
       continue;
     }
-    const std::string path =
-        core::ResolveFolderMacros(row.destination, request.bases, request.selected.destinationFolder) +
-        row.name;
+    if (!row.refusal.empty()) {
+      // Refused by the destination checks: never looked at, never compiled.
+      env.log.AddLogLine("! Refused " + row.refusal);
+      env.log.AddProgressLine("! Le fichier est inaccéssible");
+      ok = false;
+      continue;
+    }
+    const std::string& path = row.path;
     if (env.files.Query(path).kind != platform::PathKind::File) {
       env.log.AddProgressLine("! Le fichier est inaccéssible");
       ok = false;

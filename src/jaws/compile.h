@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/macros.h"
 #include "jaws/installation.h"
 #include "jaws/programs.h"
 
@@ -15,7 +14,8 @@ namespace velu::jaws {
 // row's check mark. The wizard fills these in display order.
 struct CompileRow {
   std::string name;
-  std::string destination;  // folder template beginning with a folder macro
+  std::string path;     // where the file lies: its destination resolved and checked, + name
+  std::string refusal;  // why that path was refused (then `path` is empty), or ""
   std::int32_t group = 0;
   std::int32_t compileOrder = 0;
   bool compile = false;               // Compile
@@ -28,8 +28,9 @@ struct CompileRow {
 struct CompileRequest {
   const std::vector<CompileRow>& rows;
   std::int32_t selectedGroup = 0;
-  const JawsInstallation& selected;  // installPath (the compiler) and destinationFolder
-  const core::FolderBases& bases;
+  // installPath (the compiler), and destinationFolder, whose Default.Jss is the one the merge
+  // edited and the one compiled for every default-script entry.
+  const JawsInstallation& selected;
   bool removing = false;  // a removal run compiles only the default script
 };
 

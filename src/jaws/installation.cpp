@@ -77,18 +77,21 @@ int DiscoverInstallations(std::vector<JawsInstallation>& list, platform::Registr
     if (!appDataSettings) {
       entry.scriptBasePath = entry.installPath + "SETTINGS\\";
     } else {
-      entry.scriptBasePath = userAppData + "Freedom Scientific\\JAWS\\" + versionKey + "\\Settings\\";
+      // Without its application data folder there are no such settings to list (never a
+      // folder below the current one).
+      if (!userAppData.empty())
+        entry.scriptBasePath = userAppData + "Freedom Scientific\\JAWS\\" + versionKey + "\\Settings\\";
       entry.runtimePath = core::WithTrailingSeparator(ReadRegistryString(
           registry, RegistryRoot::LocalMachine, std::string(kRuntimeKey) + "\\" + versionKey, "Target"));
     }
-    entry.languages = ListLanguageFolders(files, entry.scriptBasePath);
+    if (!entry.scriptBasePath.empty()) entry.languages = ListLanguageFolders(files, entry.scriptBasePath);
     if (!entry.languages.empty()) {
       JawsInstallation user = entry;
       user.name = "Mes paramètres de jaws " + versionKey;
       user.kind = InstallationKind::UserSettings;
       list.push_back(std::move(user));
     }
-    if (appDataSettings) {
+    if (appDataSettings && !commonAppData.empty()) {
       JawsInstallation shared = entry;
       shared.scriptBasePath =
           commonAppData + "Freedom Scientific\\JAWS\\" + versionKey + "\\Settings\\";

@@ -21,8 +21,17 @@ std::vector<std::string> AliasList(std::string_view aliasField) {
   return out;
 }
 
+std::optional<char> AliasForbiddenCharacter(std::string_view alias) {
+  for (const char c : alias) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || c == '[' || c == ']' || c == '=' || c == ';') return c;
+  }
+  return std::nullopt;
+}
+
 std::string RewriteConfigNames(std::string_view content, const std::vector<std::string>& aliasesLower,
-                               std::string_view newLines, bool removeOnly, bool utf8) {
+                               std::string_view newLines, bool removeOnly,
+                               std::string_view scriptNameLower, bool utf8) {
   std::string out;
   out.reserve(content.size() + newLines.size() + 32);
   std::string section;
@@ -46,8 +55,13 @@ std::string RewriteConfigNames(std::string_view content, const std::vector<std::
     } else if (section == "confignames") {
       std::string_view key = t;
       key = key.substr(0, key.find(';'));
-      key = key.substr(0, key.find('='));
-      keep = std::find(aliasesLower.begin(), aliasesLower.end(), key) == aliasesLower.end();
+      const std::size_t equals = key.find('=');
+      key = key.substr(0, equals);
+      const bool named = std::find(aliasesLower.begin(), aliasesLower.end(), key) != aliasesLower.end();
+      // A removal takes out only what an installation of this package wrote.
+      const bool ours = equals != std::string_view::npos &&
+                        text::Trim(std::string_view(t).substr(equals + 1)) == scriptNameLower;
+      keep = !named || (removeOnly && !ours);
     }
     if (keep) {
       out += line;
@@ -76,6 +90,16 @@ bool UpdateAliases(platform::FileSystem& files, core::Log& log, const AliasJob& 
   log.AddProgressLine("");
   log.AddProgressLine("* Mise à jour des alias du ConfigNames.Ini");
 
+  // An alias is written as the key of a line: "[x]" would open a section and cut the user's
+  // later aliases out of [ConfigNames]. Such a list writes nothing.
+  for (const auto& alias : AliasList(job.aliasField)) {
+    if (AliasForbiddenCharacter(alias)) {
+      log.AddLogLine("! Refused alias " + alias + " : a character an ini key cannot hold");
+      log.AddProgressLine("! L'alias \"" + alias + "\" contient un caractère interdit");
+      return false;
+    }
+  }
+
   // A file we could not save first is not rewritten.
   if (!BackupFile(files, log, job.backup, job.configNamesPath)) {
     log.AddProgressLine("! Le fichier ConfigNames.Ini est introuvable");
@@ -95,13 +119,14 @@ bool UpdateAliases(platform::FileSystem& files, core::Log& log, const AliasJob& 
   std::vector<std::string> aliasesLower;
   std::string newLines;
   const std::string scriptName = utf8 ? job.scriptName : text::Utf8ToCp1252Lossy(job.scriptName);
+  const std::string scriptNameLower = utf8 ? text::LowerUtf8(scriptName) : text::LowerCp1252(scriptName);
   for (const auto& alias : AliasList(job.aliasField)) {
     const std::string written = utf8 ? alias : text::Utf8ToCp1252Lossy(alias);
     aliasesLower.push_back(utf8 ? text::LowerUtf8(written) : text::LowerCp1252(written));
     newLines += written + "=" + scriptName + "\r\n";
   }
   std::string output = utf8 ? std::string(text::kUtf8Bom) : std::string();
-  output += RewriteConfigNames(content, aliasesLower, newLines, removeOnly, utf8);
+  output += RewriteConfigNames(content, aliasesLower, newLines, removeOnly, scriptNameLower, utf8);
   if (!files.WriteAll(job.configNamesPath, reinterpret_cast<const std::uint8_t*>(output.data()),
                       output.size())) {
     log.AddProgressLine("! Erreur durant l'écriture du fichier ConfigNames.Ini");

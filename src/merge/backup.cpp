@@ -1,6 +1,8 @@
 #include "merge/backup.h"
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/text.h"
 
@@ -38,7 +40,71 @@ bool IsFolder(platform::FileSystem& files, const std::string& path) {
   return files.Query(path).kind == platform::PathKind::Folder;
 }
 
+// More numbered copies than this means something else fills the folder: give up.
+constexpr int kMaxNumberedCopies = 999;
+
+// Keeps the older backup at `backupPath` (its bytes `older`) under a numbered name, unless a
+// numbered copy already holds it.
+bool KeepOlderBackup(platform::FileSystem& files, core::Log& log, const std::string& backupPath,
+                     const std::vector<std::uint8_t>& older) {
+  for (int n = 1; n <= kMaxNumberedCopies; ++n) {
+    const std::string numbered = backupPath + "." + text::Dec(n);
+    const platform::PathInfo info = files.Query(numbered);
+    if (info.kind == platform::PathKind::Missing) {
+      if (files.CopyFile(backupPath, numbered)) {
+        log.AddLogLine(" Older backup kept : " + numbered);
+        return true;
+      }
+      log.AddLogLine("! Older backup not kept : " + backupPath + " -> " + numbered);
+      return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (info.kind == platform::PathKind::File && info.size == older.size() &&
+        files.ReadAll(numbered, bytes) && bytes == older)
+      return true;
+  }
+  log.AddLogLine("! No free numbered name for the older backup : " + backupPath);
+  return false;
+}
+
 }  // namespace
+
+std::string BackupRun::Key(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const char c = IsSeparator(path[i]) ? '\\' : path[i];
+    // A leading "\\" (a share) stays; elsewhere a run of separators is one.
+    if (c == '\\' && i > 1 && !out.empty() && out.back() == '\\') continue;
+    out += c;
+  }
+  return text::LowerUtf8(out);
+}
+
+BackupResult SaveBackup(platform::FileSystem& files, core::Log& log, BackupRun* run,
+                        const std::string& path, const std::string& backupPath) {
+  if (run != nullptr && run->Wrote(backupPath)) {
+    log.AddLogLine(" Backup of this run kept : " + backupPath);
+    return BackupResult::KeptFromRun;
+  }
+  if (!CreateFolderChain(files, backupPath)) return BackupResult::FolderFailed;
+  if (files.Query(backupPath).kind == platform::PathKind::File) {
+    std::vector<std::uint8_t> older;
+    std::vector<std::uint8_t> current;
+    if (!files.ReadAll(backupPath, older) || !files.ReadAll(path, current)) {
+      log.AddLogLine("! Backup not compared : " + path + " -> " + backupPath);
+      return BackupResult::CopyFailed;
+    }
+    if (older == current) {
+      if (run != nullptr) run->Add(backupPath);
+      return BackupResult::Saved;
+    }
+    if (!KeepOlderBackup(files, log, backupPath, older)) return BackupResult::CopyFailed;
+  }
+  if (!files.CopyFile(path, backupPath)) return BackupResult::CopyFailed;
+  if (run != nullptr) run->Add(backupPath);
+  return BackupResult::Saved;
+}
 
 bool CreateFolderChain(platform::FileSystem& files, const std::string& path) {
   const std::string folder(text::FolderPart(path));
@@ -68,13 +134,16 @@ bool BackupFile(platform::FileSystem& files, core::Log& log, const BackupPlace& 
     return true;
   }
   const std::string backupPath = place.backupFolder + std::string(text::FileNamePart(path));
-  if (!CreateFolderChain(files, backupPath)) {
-    log.AddLogLine("! Folder dest not exist");
-    return false;
-  }
-  if (!files.CopyFile(path, backupPath)) {
-    log.AddLogLine("! Copy error");
-    return false;
+  switch (SaveBackup(files, log, place.run, path, backupPath)) {
+    case BackupResult::FolderFailed:
+      log.AddLogLine("! Folder dest not exist");
+      return false;
+    case BackupResult::CopyFailed:
+      log.AddLogLine("! Copy error");
+      return false;
+    case BackupResult::Saved:
+    case BackupResult::KeptFromRun:
+      break;
   }
   return true;
 }

@@ -62,9 +62,14 @@ bool UpdateDefaultJss(platform::FileSystem& files, core::Log& log, const Default
       log.AddProgressLine(" Fichier désélectionné par l'utilisateur");
       continue;
     }
-    log.AddLogLine(" MergeFile = " + row.path);
+    // A path refused by the destination checks is never opened: it could lie anywhere.
+    if (row.refusal.empty()) {
+      log.AddLogLine(" MergeFile = " + row.path);
+    } else {
+      log.AddLogLine("! Refused " + row.refusal);
+    }
     MergeFile mergeFile;
-    if (!ReadMergeFile(files, row.path, mergeFile)) {
+    if (!row.refusal.empty() || !ReadMergeFile(files, row.path, mergeFile)) {
       log.AddProgressLine("! Fichier inaccéssible");
       ++errors;
       break;

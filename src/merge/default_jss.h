@@ -18,6 +18,7 @@ struct MergeFileRow {
   std::string path;                 // where the install step put it
   bool checked = true;              // the row's check mark
   bool associationRefused = false;  // the user switched its merge off
+  std::string refusal;              // why its path was refused (then `path` is empty), or ""
 };
 
 // What the update needs; filled by the wizard.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "core/text.h"
@@ -161,6 +162,25 @@ class Cuts {
       ranges_.emplace_back(begin, end);
     }
   }
+  // Where offsets of the text before the cuts lie after them, asked in increasing order.
+  class Mapper {
+   public:
+    explicit Mapper(const Cuts& cuts) : ranges_(cuts.ranges_) {}
+    std::size_t operator()(std::size_t offset) {
+      while (next_ < ranges_.size() && ranges_[next_].second <= offset) {
+        removed_ += ranges_[next_].second - ranges_[next_].first;
+        ++next_;
+      }
+      std::size_t inside = 0;  // an offset within a cut lands where the cut was
+      if (next_ < ranges_.size() && ranges_[next_].first < offset) inside = offset - ranges_[next_].first;
+      return offset - removed_ - inside;
+    }
+
+   private:
+    const std::vector<std::pair<std::size_t, std::size_t>>& ranges_;
+    std::size_t next_ = 0;
+    std::size_t removed_ = 0;
+  };
   // Cuts the ranges out of `s`, in place.
   void Apply(std::string& s) const {
     if (ranges_.empty()) return;
@@ -181,14 +201,16 @@ class Cuts {
 
 }  // namespace
 
-std::string DefaultTag(std::string_view path) {
-  return text::Utf8ToCp1252Lossy(text::ReplaceAllNoCase(path, ".velumerge.jss", ""));
+std::string DefaultTagUtf8(std::string_view path) {
+  return text::ReplaceAll(text::ReplaceAllNoCase(path, ".velumerge.jss", ""), "]", "|");
 }
+
+std::string DefaultTag(std::string_view path) { return text::Utf8ToCp1252Lossy(DefaultTagUtf8(path)); }
 
 MergeFile ParseMergeFile(std::string_view content, std::string_view path) {
   MergeFile out;
   out.tag = DefaultTag(path);
-  out.tagUtf8 = text::ReplaceAllNoCase(path, ".velumerge.jss", "");
+  out.tagUtf8 = DefaultTagUtf8(path);
   if (content.empty()) return out;
   const bool utf8 = text::StartsWithUtf8Bom(content);
   if (utf8) content.remove_prefix(text::kUtf8Bom.size());
@@ -258,10 +280,44 @@ class TagNames {
   std::vector<std::string> lineBytes_, markerBytes_, lineUtf8_, markerUtf8_;
 };
 
+// A block marker turned its line into a comment: once it is gone, the line is code again (a
+// Return the merge pass must see, say), and may open or close a block comment that changes the
+// lines after it. The masked copy of each such line is made again, from a line start where the
+// scan stands in code (a line feed the mask kept: not inside a block comment), over as many
+// lines as it takes for the new scan and the old copy to stand in code at the same line feed;
+// from there on the old copy is right.
+void RemaskMarkedLines(const std::string& t, std::string& m, const Cuts& cuts,
+                       const std::vector<std::size_t>& markerLines) {
+  std::size_t done = 0;  // the copy is right before this
+  Cuts::Mapper map(cuts);
+  for (const std::size_t line : markerLines) {
+    std::size_t from = std::max(map(line), done);
+    if (from >= t.size()) break;
+    while (from > done && m[from - 1] != '\n') {
+      const std::size_t lf = from >= 2 ? t.rfind('\n', from - 2) : npos;
+      from = lf == npos || lf + 1 < done ? done : lf + 1;
+    }
+    // The text ends with a line feed: every line has one.
+    std::size_t span = t.find('\n', from) + 1 - from;
+    while (true) {
+      std::string again = mask(std::string_view(t).substr(from, span));
+      const std::size_t last = from + span - 1;
+      if (last + 1 >= t.size() || (again.back() == '\n' && m[last] == '\n')) {
+        m.replace(from, span, again);
+        done = from + span;
+        break;
+      }
+      // Inside a block comment the marker hid, or one that hid the marker: twice the lines.
+      span = t.find('\n', std::min(t.size() - 1, from + 2 * span)) + 1 - from;
+    }
+  }
+}
+
 void RemoveTags(MergeText& mergeText, const TagNames& tags) {
   std::string& t = mergeText.text;
   NormaliseLineEnds(t);
   Cuts cuts;
+  std::vector<std::size_t> markerLines;  // starts of the lines that lose a block marker, in order
   detail::MaskScan(t, mergeText.masked,
                    [&](std::size_t lineStart, std::size_t semicolon, std::size_t lineFeed) {
                      const std::string_view line(t.data(), lineFeed);
@@ -282,12 +338,15 @@ void RemoveTags(MergeText& mergeText, const TagNames& tags) {
                          // the comment's when the marker opened the comment.
                          const std::size_t own = line.rfind(';', open);
                          cuts.Add(own != npos && own > semicolon ? own : semicolon, close + 1);
+                         if (markerLines.empty() || markerLines.back() != lineStart)
+                           markerLines.push_back(lineStart);
                        }
                        from = close;
                      }
                    });
   cuts.Apply(t);
   cuts.Apply(mergeText.masked);
+  RemaskMarkedLines(t, mergeText.masked, cuts, markerLines);
 }
 
 }  // namespace
@@ -299,9 +358,12 @@ void RemoveTaggedText(MergeText& mergeText, std::string_view tag) {
 }
 
 void RemoveTaggedText(MergeText& mergeText, const MergeFile& mergeFile) {
+  // Whatever the encodings of Default.Jss and of the merge file, an earlier installation may
+  // have written the tag in Windows-1252 or in UTF-8: both are looked for.
   TagNames tags;
   tags.Add(mergeFile.tag);
   tags.Add(mergeFile.tagUtf8);
+  if (const std::optional<std::string> cp1252 = text::Utf8ToCp1252(mergeFile.tagUtf8)) tags.Add(*cp1252);
   RemoveTags(mergeText, tags);
 }
 

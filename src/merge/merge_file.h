@@ -23,8 +23,12 @@ struct MergeFile {
 };
 
 // The tag of a merge file that names none: its path (UTF-8, as used to open it) without every
-// ".velumerge.jss", whatever its case, in Windows-1252.
+// ".velumerge.jss", whatever its case, in Windows-1252. A "]" of the path would end the tag's
+// bracket for the cleanup, which would never find its lines again: it becomes "|", which no
+// path holds, so the tag stays the path's own. Any other path gives the tag it always gave.
 std::string DefaultTag(std::string_view path);
+// The same in UTF-8.
+std::string DefaultTagUtf8(std::string_view path);
 
 // Parses a merge file's bytes. `path` (UTF-8) gives the default tag and the file name of the
 // Include line closing the list. An empty content gives no entry at all.
@@ -38,8 +42,8 @@ void NormaliseLineEnds(std::string& text);
 // `mergeText.masked`, removing every tag line and block marker of `tag`. Case is disregarded by
 // the Windows-1252 rules, applied to the bytes and, for a tag that differs so, to UTF-8 text.
 void RemoveTaggedText(MergeText& mergeText, std::string_view tag);
-// The same for a merge file's tag in both its forms, so that what an earlier installation wrote
-// in either encoding is found.
+// The same for a merge file's tag in both its encodings, Windows-1252 and UTF-8, whatever the
+// merge file's own, so that what an earlier installation wrote in either is found.
 void RemoveTaggedText(MergeText& mergeText, const MergeFile& mergeFile);
 
 // The merge pass for a merge file: its lines and tag in the encoding of `mergeText.text` (UTF-8

@@ -28,6 +28,13 @@ bool IsKeywordLead(char c) { return IsBlank(c) || c == ')' || c == '"'; }
 
 std::string LowerName(std::string_view name) { return text::LowerCp1252(name); }
 
+// Text of a Default.Jss, lowered, in UTF-8 for a progress line. Bytes that are UTF-8 are read
+// so; others are Windows-1252 (a line an installation wrote before the file became UTF-8, or a
+// Windows-1252 file).
+std::string LoweredForShowing(std::string_view bytes) {
+  return text::IsUtf8(bytes) ? text::LowerUtf8(bytes) : text::Cp1252ToUtf8(text::LowerCp1252(bytes));
+}
+
 // Whether `span` holds " " + word, the blank being a space or a line feed inside the span.
 bool ContainsAfterBlank(std::string_view span, std::string_view word) {
   std::size_t from = 1;
@@ -222,21 +229,28 @@ class Pass {
     return n;
   }
 
-  void insertAt(std::size_t offset, std::string_view s) {
-    if (offset >= copied_) {
+  // Inserts `s` at `offset` of the source: after what was inserted before at that offset, but
+  // lines of code go before the block markers there. A marker comments out the old line that
+  // starts at its offset; a line landing at the same offset (the final-Return place of a
+  // function whose replaced body a stray EndScript ended early) must stay live.
+  void insertAt(std::size_t offset, std::string_view s, bool marker = false) {
+    const auto goesBefore = [&](const Insertion& earlier) {
+      return earlier.offset > offset || (earlier.offset == offset && earlier.marker && !marker);
+    };
+    if (offset >= copied_ && (inserted_.empty() || !goesBefore(inserted_.back()))) {
       mt_.text.append(source_, copied_, offset - copied_);
       copied_ = offset;
       mt_.text.append(s);
-      inserted_.emplace_back(offset, s.size());
+      inserted_.push_back({offset, s.size(), marker});
     } else {
       auto after = inserted_.end();
       std::size_t later = 0;
-      while (after != inserted_.begin() && std::prev(after)->first > offset) {
+      while (after != inserted_.begin() && goesBefore(*std::prev(after))) {
         --after;
-        later += after->second;
+        later += after->length;
       }
       mt_.text.insert(offset + mt_.insertedLength - later, s);
-      inserted_.emplace(after, offset, s.size());
+      inserted_.insert(after, {offset, s.size(), marker});
     }
     mt_.insertedLength += s.size();
   }
@@ -248,7 +262,7 @@ class Pass {
   void MarkLines(std::size_t from, std::size_t to) {
     for (std::size_t line = from; line <= to;) {
       if (line >= markedUpTo_) {
-        insertAt(line, marker_);
+        insertAt(line, marker_, true);
         markedUpTo_ = line + 1;
       }
       const std::size_t lf = detail::FindByte(source_.data(), line, to, '\n');
@@ -356,7 +370,7 @@ class Pass {
     std::string raw = source_.substr(nameStart_, name.size());
     for (char& c : raw)
       if (c == '\t' || c == '\n') c = ' ';
-    return text::LowerUtf8(raw);
+    return LoweredForShowing(raw);
   }
 
   std::string_view HeaderText(std::size_t end) const {
@@ -471,7 +485,7 @@ class Pass {
         const std::string lines = Collect("", TargetInclude, 1);
         if (!lines.empty()) insertAt(lastLineIsType_ ? lastLineStart_ : lineStart_, lines);
       }
-      if (markerDue) insertAt(i, marker_);
+      if (markerDue) insertAt(i, marker_, true);
     } else if (replacing_) {
       MarkLines(lineStart_, i);
     }
@@ -526,7 +540,12 @@ class Pass {
   bool utf8_ = false;          // the text is UTF-8: conflict lines read it so
   std::size_t nameStart_ = 0;  // where the name of the header just read starts
   std::size_t copied_ = 0;
-  std::vector<std::pair<std::size_t, std::size_t>> inserted_;  // (offset, length), by offset
+  struct Insertion {
+    std::size_t offset;
+    std::size_t length;
+    bool marker;  // a block marker
+  };
+  std::vector<Insertion> inserted_;  // by offset
   std::size_t markedUpTo_ = 0;  // physical lines starting before this are marked
   std::string marker_;
   std::unordered_set<std::string> names_;
@@ -617,8 +636,8 @@ bool checkReplace(const std::vector<MergeEntry>& entries, std::string_view block
       conflicts += '"';
       conflicts += utf8 ? std::string(shownNameUtf8) : text::Cp1252ToUtf8(lowered);
       conflicts += "\" est déja utilisé par ";
-      conflicts += utf8 ? text::LowerUtf8(bracketText.substr(kPrefix.size()))
-                        : text::Cp1252ToUtf8(std::string_view(inner).substr(kPrefix.size()));
+      // The other package's tag, in whichever encoding its installation wrote it.
+      conflicts += LoweredForShowing(bracketText.substr(kPrefix.size()));
       conflicts += '\n';
       return false;
     }

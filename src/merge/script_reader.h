@@ -60,8 +60,9 @@ std::string collectLines(const std::vector<MergeEntry>& entries, std::string_vie
 // Whether the block `blockName` (lowered) with the exact kind ReplaceScript or ReplaceFunction
 // is to be replaced. A header that already carries another package's block marker refuses,
 // and a line naming the block and that package's tag is appended to `conflicts`. For a UTF-8
-// text, `shownNameUtf8` is the block name as that line shows it, and the tag is read as UTF-8;
-// when it is empty the name and the tag are Windows-1252.
+// text, `shownNameUtf8` is the block name as that line shows it; when it is empty the name is
+// Windows-1252. The tag is shown from UTF-8 when its bytes are UTF-8, else from Windows-1252,
+// whatever the text: an installation may have written it in either.
 bool checkReplace(const std::vector<MergeEntry>& entries, std::string_view blockName,
                   std::int32_t kind, std::string_view headerText, std::string& conflicts,
                   std::string_view shownNameUtf8 = {});

@@ -46,13 +46,16 @@ std::string BackUp(wizard::Installer& installer, const package::FileEntry& entry
     return unreachable;
   }
   const std::string backupPath = backupFolder + mirror.folder + entry.name;
-  if (!merge::CreateFolderChain(files, backupPath)) {
-    log.AddLogLine("! Backup folder not created : " + std::string(text::FolderPart(backupPath)));
-    return unreachable;
-  }
-  if (!files.CopyFile(targetPath, backupPath)) {
-    log.AddLogLine("! Backup failed : " + targetPath + " -> " + backupPath);
-    return "! La sauvegarde a échouée\n";
+  switch (merge::SaveBackup(files, log, &installer.backupsWritten, targetPath, backupPath)) {
+    case merge::BackupResult::FolderFailed:
+      log.AddLogLine("! Backup folder not created : " + std::string(text::FolderPart(backupPath)));
+      return unreachable;
+    case merge::BackupResult::CopyFailed:
+      log.AddLogLine("! Backup failed : " + targetPath + " -> " + backupPath);
+      return "! La sauvegarde a échouée\n";
+    case merge::BackupResult::Saved:
+    case merge::BackupResult::KeptFromRun:
+      break;
   }
   return {};
 }
@@ -93,10 +96,10 @@ bool InstallFiles(wizard::Installer& installer, bool backup) {
     log.AddLogLine("- " + entry->name + " of Jaws " + groupName +
                    (entry->language.empty() ? "" : " Language " + entry->language));
 
-    const ResolvedFolder folder =
-        ResolveDestination(entry->destination, installer.bases, target.destinationFolder);
-    if (const std::optional<std::string> problem = FileProblem(*entry, folder)) {
-      log.AddLogLine("! Refused " + *problem);
+    const ResolvedPath resolved =
+        ResolveFilePath(entry->name, entry->destination, installer.bases, target.destinationFolder);
+    if (resolved.problem) {
+      log.AddLogLine("! Refused " + *resolved.problem);
       log.AddProgressLine(item);
       if (row.checked) {
         log.AddProgressLine(kInstallError);
@@ -106,12 +109,12 @@ bool InstallFiles(wizard::Installer& installer, bool backup) {
       }
       continue;
     }
-    const std::string targetPath = folder.folder + entry->name;
+    const std::string& targetPath = resolved.path;
 
-    // The file about to be replaced is saved first, also when its row is unchecked.
+    // Only the file about to be replaced is saved: an unchecked row replaces nothing.
     std::string outcome;
     bool backupFailed = false;
-    if (backup && files.Query(targetPath).kind == platform::PathKind::File) {
+    if (backup && row.checked && files.Query(targetPath).kind == platform::PathKind::File) {
       if (SameAsPackaged(installer, *entry, targetPath)) {
         log.AddLogLine(" Same as the package's file, the backup is kept : " + targetPath);
       } else {

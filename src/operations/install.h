@@ -8,10 +8,10 @@
 
 namespace velu::operations {
 
-// Installs each checked file of the group at its destination. With `backup`, a file already at
-// the target is first copied under "Bak\" + script name + "\" (also for unchecked rows); a
-// checked file whose backup fails is left untouched and counts as a failure. True when every
-// checked file was written.
+// Installs each checked file of the group at its destination. With `backup`, a file about to be
+// replaced is first copied under "Bak\" + script name + "\" (by the rule of merge::SaveBackup,
+// shared with the backups of Default.Jss and ConfigNames.Ini); a file whose backup fails is left
+// untouched and counts as a failure. True when every checked file was written.
 bool InstallFiles(wizard::Installer& installer, bool backup);
 
 // Copies each checked file of the group below the copy folder

@@ -144,4 +144,20 @@ ResolvedFolder MirrorDestination(std::string_view destination, const core::Folde
   return out;
 }
 
+ResolvedPath ResolveFilePath(std::string_view name, std::string_view destination,
+                             const core::FolderBases& bases, std::string_view jawsScriptPath) {
+  ResolvedPath out;
+  if (auto problem = NameProblem(name)) {
+    out.problem = "name " + std::string(name) + " : " + *problem;
+    return out;
+  }
+  const ResolvedFolder folder = ResolveDestination(destination, bases, jawsScriptPath);
+  if (folder.problem) {
+    out.problem = "destination " + std::string(destination) + " : " + *folder.problem;
+    return out;
+  }
+  out.path = folder.folder + std::string(name);
+  return out;
+}
+
 }  // namespace velu::operations

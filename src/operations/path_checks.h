@@ -41,4 +41,15 @@ ResolvedFolder ResolveDestination(std::string_view destination, const core::Fold
 // The relative form of a destination below a copy or backup folder, or the reason it is refused.
 ResolvedFolder MirrorDestination(std::string_view destination, const core::FolderBases& bases);
 
+// Where a package file lies on this machine (its resolved destination and its name), or the
+// reason it is refused, naming what was refused ("name ..." or "destination ..."). Every action
+// takes a package file's path from here, so that none reads, writes or starts anything outside
+// the folder its macro stands for.
+struct ResolvedPath {
+  std::string path;
+  std::optional<std::string> problem;
+};
+ResolvedPath ResolveFilePath(std::string_view name, std::string_view destination,
+                             const core::FolderBases& bases, std::string_view jawsScriptPath);
+
 }  // namespace velu::operations

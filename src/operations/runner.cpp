@@ -33,7 +33,7 @@ std::string RunChain(const std::vector<Step>& steps) {
 
 merge::BackupPlace BackupPlaceFor(wizard::Installer& installer, const std::string& destinationFolder) {
   return {BackupFolder(installer, destinationFolder), installer.bases.userJaws,
-          installer.bases.sharedJaws};
+          installer.bases.sharedJaws, &installer.backupsWritten};
 }
 
 // The Default.Jss and ConfigNames.Ini backups go below the script name: when it cannot be a
@@ -53,13 +53,17 @@ jaws::JawsEnvironment Environment(wizard::Installer& installer) {
 
 std::vector<jaws::CompileRow> CompileRows(wizard::Installer& installer) {
   namespace ff = package::file_flags;
+  const jaws::JawsInstallation target = TargetInstallation(installer);
   std::vector<jaws::CompileRow> rows;
   for (const wizard::FileRow& row : wizard::FileRowsInDisplayOrder(installer)) {
     const package::FileEntry* entry = EntryOf(installer, row);
     if (entry == nullptr) continue;
     jaws::CompileRow c;
     c.name = entry->name;
-    c.destination = entry->destination;
+    ResolvedPath resolved =
+        ResolveFilePath(entry->name, entry->destination, installer.bases, target.destinationFolder);
+    c.path = std::move(resolved.path);
+    c.refusal = resolved.problem.value_or("");
     c.group = entry->group;
     c.compileOrder = entry->compileOrder;
     c.compile = entry->Has(ff::Compile);
@@ -85,8 +89,10 @@ merge::DefaultJssJob DefaultJssJobFor(wizard::Installer& installer) {
       continue;
     merge::MergeFileRow m;
     m.name = entry->name;
-    m.path = core::ResolveFolderMacros(entry->destination, installer.bases, target.destinationFolder) +
-             entry->name;
+    ResolvedPath resolved =
+        ResolveFilePath(entry->name, entry->destination, installer.bases, target.destinationFolder);
+    m.path = std::move(resolved.path);
+    m.refusal = resolved.problem.value_or("");
     m.checked = row.checked;
     m.associationRefused = entry->Has(package::file_flags::AssociationRefused);
     job.mergeFiles.push_back(std::move(m));
@@ -128,7 +134,7 @@ bool CompileScripts(wizard::Installer& installer, bool removing) {
   const std::vector<jaws::CompileRow> rows = CompileRows(installer);
   const jaws::JawsInstallation target = TargetInstallation(installer);
   jaws::JawsEnvironment env = Environment(installer);
-  return jaws::CompileScripts({rows, group, target, installer.bases, removing}, env);
+  return jaws::CompileScripts({rows, group, target, removing}, env);
 }
 
 bool UpdateAliases(wizard::Installer& installer, bool removeOnly) {

@@ -14,30 +14,6 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-bool IsUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t follow = 0;
-    if (c < 0x80) {
-      follow = 0;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      follow = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      follow = 2;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      follow = 3;
-    } else {
-      return false;
-    }
-    for (std::size_t k = 1; k <= follow; ++k) {
-      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += follow + 1;
-  }
-  return true;
-}
-
 // Blanks around keys and values: spaces and tabs, as ini files are written by hand.
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -51,7 +27,10 @@ VersionFile ReadVersionFile(std::string_view bytes) {
   std::string content;
   if (text::StartsWith(bytes, kUtf8Bom)) {
     content = std::string(bytes.substr(kUtf8Bom.size()));
-  } else if (IsUtf8(bytes)) {
+  } else if (text::StartsWith(bytes, "\xFF\xFE") || text::StartsWith(bytes, "\xFE\xFF")) {
+    // UTF-16, as Notepad saves « Unicode » files: little- or big-endian by its mark.
+    content = text::Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
+  } else if (text::IsUtf8(bytes)) {
     content = std::string(bytes);
   } else {
     content = text::Cp1252ToUtf8(bytes);
@@ -121,37 +100,62 @@ void CheckForNewVersion(wizard::Installer& installer, bool automatic, bool& netw
   }
   log.AddLogLine("- Find network ");
 
+  // Every way the version file cannot be had is told as the site not answering, from the
+  // button only.
+  const auto unreachable = [&] {
+    if (!automatic)
+      sys.ui.ShowMessage("Erreur", "Impossible d'accéder au fichier, de version, distant !",
+                         platform::MessageButtons::Ok);
+  };
   const core::TextMacroValues values{info.applicationName, info.applicationVersion, info.scriptName,
                                      info.scriptVersion};
   const std::string fileName =
       core::ExpandTextMacros("%AN-%AV.", values, sys.clock.LocalNow()) + "QRN";
-  const std::string temporaryFile = sys.shell.TempFolder() + FileNameOnly(fileName);
+  // Never the current folder, nor a device that a name such as "NUL.x-1.QRN" would open.
+  const std::string temporaryFolder = sys.shell.TempFolder();
+  if (!core::IsAbsolutePath(temporaryFolder)) {
+    log.AddLogLine("! No temporary folder : " + temporaryFolder);
+    unreachable();
+    return;
+  }
+  const std::string temporaryName = FileNameOnly(fileName);
+  if (const std::optional<std::string> problem = NameProblem(temporaryName)) {
+    log.AddLogLine("! Refused temporary file name " + temporaryName + " : " + *problem);
+    unreachable();
+    return;
+  }
+  const std::string temporaryFile = core::WithTrailingSeparator(temporaryFolder) + temporaryName;
   log.AddLogLine(" TemporaryFileVersion : " + temporaryFile);
   const std::string address = info.updateSiteUrl + "/" + fileName;
   log.AddLogLine(" URL FileVersion = " + address);
 
+  // The temporary file goes on every path, whatever became of the download.
+  const auto removeTemporaryFile = [&] {
+    if (sys.files.Query(temporaryFile).kind == platform::PathKind::File && !sys.files.DeleteFile(temporaryFile))
+      log.AddLogLine("! Temporary file not deleted : " + temporaryFile);
+  };
   const platform::DownloadLimits limits;
   if (!sys.network.Download(address, temporaryFile, limits)) {
-    if (!automatic) {
-      log.AddLogLine("! Error, can't download QRN file");
-      sys.ui.ShowMessage("Erreur", "Impossible d'accéder au fichier, de version, distant !",
-                         platform::MessageButtons::Ok);
-    }
+    removeTemporaryFile();
+    if (!automatic) log.AddLogLine("! Error, can't download QRN file");
+    unreachable();
     return;
   }
   log.AddLogLine(" QRN file downloaded correctly !");
 
-  VersionFile version;
   std::vector<std::uint8_t> bytes;
-  if (sys.files.ReadAll(temporaryFile, bytes, limits.maxBytes)) {
-    version = ReadVersionFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    sys.files.DeleteFile(temporaryFile);
-    log.AddLogLine(" New File = " + version.newVersionName);
-    log.AddLogLine(" New Date : " +
-                   (version.newDate ? core::FormatDate(kVersionDateMask, *version.newDate) : std::string()));
-  } else {
+  const bool read = sys.files.ReadAll(temporaryFile, bytes, limits.maxBytes);
+  removeTemporaryFile();
+  if (!read) {
     log.AddLogLine("! Can't acces to Tamporary FileVersion !");
+    unreachable();
+    return;
   }
+  const VersionFile version =
+      ReadVersionFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  log.AddLogLine(" New File = " + version.newVersionName);
+  log.AddLogLine(" New Date : " +
+                 (version.newDate ? core::FormatDate(kVersionDateMask, *version.newDate) : std::string()));
 
   std::optional<std::string> newAddress;
   if (version.newDate && *version.newDate > info.creationDate && !version.newVersionName.empty()) {
@@ -160,7 +164,8 @@ void CheckForNewVersion(wizard::Installer& installer, bool automatic, bool& netw
     if (!newAddress) log.AddLogLine("! Refused address of the new version : " + version.newVersionName);
   }
   if (newAddress) {
-    if (sys.ui.ShowMessage("Info", "Nouvelle version disponible ! Voulez-vous la télécharger ?",
+    // Where « Oui » leads, on a line of its own: the version file often comes over plain http.
+    if (sys.ui.ShowMessage("Info", "Nouvelle version disponible ! Voulez-vous la télécharger ?\n" + *newAddress,
                            platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes) {
       if (sys.shell.OpenDefault(*newAddress)) {
         // From the button the wizard ends; the start-up check goes on into the wizard.

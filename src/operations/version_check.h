@@ -15,9 +15,9 @@ namespace velu::operations {
 inline constexpr std::string_view kVersionDateMask = "%dd/%mm/%yyyy %hh:%ii";
 
 // What a version file says. Only keys before the first section header count; keys are matched
-// without regard to case, values are trimmed; ";" lines are comments; a UTF-8 byte-order mark
-// is accepted (without one, text that is not UTF-8 is read as Windows-1252). The first line of
-// a key wins.
+// without regard to case, values are trimmed; ";" lines are comments; a UTF-8 or UTF-16
+// byte-order mark is accepted (without one, text that is not UTF-8 is read as Windows-1252).
+// The first line of a key wins.
 struct VersionFile {
   std::string newVersionName;           // "Name New Version", "" when missing
   std::optional<std::int64_t> newDate;  // "New Date", nullopt when missing or not a date
@@ -32,7 +32,10 @@ std::optional<std::string> NewVersionAddress(std::string_view name, std::string_
 std::string FileNameOnly(std::string_view name);
 
 // The check itself: `automatic` for the start-up check, which says nothing unless a newer
-// version exists. Accepting the new version from the button ends the wizard. `networkStarted`
+// version exists. The version file is downloaded into the temporary folder (an absolute one,
+// under a name the file name checks accept) and removed again on every path; a file that
+// cannot be had or read back is told as the site not answering. The question names the
+// address « Oui » opens; accepting it from the button ends the wizard. `networkStarted`
 // remembers the network start-up for the whole run.
 void CheckForNewVersion(wizard::Installer& installer, bool automatic, bool& networkStarted);
 

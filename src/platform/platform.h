@@ -61,7 +61,9 @@ class FileSystem {
   virtual bool WriteAll(const std::string& path, const std::uint8_t* data, std::size_t length) = 0;
   // Creates one folder whose parent exists. True when it was created.
   virtual bool CreateFolder(const std::string& path) = 0;
-  // Copies a file over `to`, replacing it safely (same guarantee as WriteAll).
+  // Copies a file over `to`, replacing it safely (same guarantee as WriteAll). The copy is an
+  // ordinary file: it never takes the read-only attribute of `from` (a backup of a read-only
+  // file must be replaceable by the next one); a read-only `to` is not replaced.
   virtual bool CopyFile(const std::string& from, const std::string& to) = 0;
   virtual bool DeleteFile(const std::string& path) = 0;
   // The entries of a folder in listing order ("." and ".." left out); empty when it is missing.

@@ -1,10 +1,12 @@
 #include "wizard/file_list.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/fatal.h"
 #include "core/text.h"
+#include "merge/aliases.h"
 #include "package/language_files.h"
 #include "wizard/wizard_pages.h"
 
@@ -210,6 +212,33 @@ void CheckAll(Installer& installer) {
   platform::Ui& ui = installer.sys.ui;
   const int rows = ui.RowCount(Control::FileList);
   for (int row = 0; row < rows; ++row) ui.SetRowChecked(Control::FileList, row, true);
+}
+
+std::string AliasRefusedText(const std::string& alias, char character) {
+  const auto c = static_cast<unsigned char>(character);
+  const std::string what = c < 0x20 || c == 0x7F ? "un caractère de contrôle"
+                                                 : "le caractère \"" + std::string(1, character) + "\"";
+  return "L'alias \"" + alias + "\" contient " + what + " qui n'est pas autorisé !\n"
+         "Un alias ne peut contenir ni crochet, ni signe égal, ni caractère de contrôle.";
+}
+
+bool AliasesAccepted(Installer& installer) {
+  if ((installer.actionFlags & action_flags::CopyToFolder) != 0) return true;
+  platform::Ui& ui = installer.sys.ui;
+  for (const std::string& alias : merge::AliasList(AliasesToDeclare(installer))) {
+    const std::optional<char> character = merge::AliasForbiddenCharacter(alias);
+    if (!character) continue;
+    installer.log.AddLogLine("! Refused alias " + alias + " : a character an ini key cannot hold");
+    ui.ShowMessage("Erreur", AliasRefusedText(alias, *character), platform::MessageButtons::Ok);
+    // Back where the alias is corrected, also when the window comes back from the box.
+    installer.focus.pendingFocus = Control::None;
+    installer.focus.focusCountdown = 0;
+    installer.focus.pageFocus = Control::AliasField;
+    installer.focus.rememberedFocus = Control::AliasField;
+    ui.Focus(Control::AliasField);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace velu::wizard

@@ -39,4 +39,11 @@ void ToggleFileFlag(Installer& installer, std::int32_t refusalFlag);
 // Checks every row; on the file page only.
 void CheckAll(Installer& installer);
 
+// Whether the file page may be left forwards: every alias of the alias field can be written into
+// ConfigNames.Ini. Otherwise a box names the first alias refused and its character, and the
+// focus goes back to the alias field. The copy action declares no alias and is never stopped.
+bool AliasesAccepted(Installer& installer);
+// The text of that box for `alias` and its forbidden character.
+std::string AliasRefusedText(const std::string& alias, char character);
+
 }  // namespace velu::wizard

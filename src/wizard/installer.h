@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/macros.h"
 #include "jaws/installation.h"
+#include "merge/backup.h"
 #include "package/package.h"
 #include "platform/platform.h"
 
@@ -86,6 +87,7 @@ struct Installer {
   platform::Control memPageInUse = platform::Control::None;
   FocusState focus;
   bool operationsDone = false;
+  merge::BackupRun backupsWritten;  // what the operations saved under "Bak\" in this run
   bool quitRequested = false;
   OperationsHooks* operations = nullptr;  // none in tests that only walk the pages
 

@@ -124,7 +124,8 @@ void GoNext(Installer& installer) {
       EnterFilePage(installer);
       break;
     case Control::FilePage:
-      EnterProgressPage(installer);
+      // An alias that cannot be written is corrected here, before anything runs.
+      if (AliasesAccepted(installer)) EnterProgressPage(installer);
       break;
     default:  // progress, viewer and log pages
       break;

@@ -113,6 +113,11 @@ def test_a_read_only_default_jss_is_left_as_it_is():
     code, out = r.wine_tool("cmd", "/c", "attrib", r.windows_path(default_jss))
     h.check(code == 0 and out.split(r.windows_path(default_jss))[0].count("R") == 1,
             f"Default.Jss is no longer read-only: {out!r}")
+    # Its copy in Bak is an ordinary file, which the next backup can replace.
+    saved = sim.user_file(os.path.join("Bak", "Notepad", "Default.Jss"))
+    h.check_equal(sim.read_user(os.path.join("Bak", "Notepad", "Default.Jss")), original, "the copy in Bak")
+    code, out = r.wine_tool("cmd", "/c", "attrib", r.windows_path(saved))
+    h.check(code == 0 and "R" not in out.split(r.windows_path(saved))[0], f"the copy in Bak is read-only: {out!r}")
     # Installed before the merge; nothing compiled, no alias, JAWS not restarted after it.
     h.check(os.path.isfile(sim.user_file("Notepad.jss")), "Notepad.jss not installed")
     h.check_equal(sim.compiler_runs(), [], "compiler runs")

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The new-version check against a small web site on 127.0.0.1 started here: by the welcome
-page's button (a newer version opened and the wizard ended, the same date, no name, no file)
-and silently at start-up. A recorder registered as the browser shows what was opened."""
+page's button (a newer version, its address in the question, opened and the wizard ended; the
+same date, no name, no file) and silently at start-up. A recorder registered as the browser
+shows what was opened."""
 
 import atexit
 import http.server
@@ -15,7 +16,7 @@ import installer_runs as r  # noqa: E402
 
 TITLE = "VeLu pour Bloc-notes"
 VERSION_FILE = "/velu/Bloc-notes-11.QRN"  # "%AN-%AV." + "QRN" below the update site
-NEWER = "Nouvelle version disponible ! Voulez-vous la télécharger ?"
+NEWER = "Nouvelle version disponible ! Voulez-vous la télécharger ?\n"  # then the address
 NONE = "Pas de nouvelle version détectée ! "
 UNREACHABLE = "Impossible d'accéder au fichier, de version, distant !"
 
@@ -119,7 +120,7 @@ def test_the_button_asks_the_site():
     cases = [
         # what, the version file (None: not on the site), the box, what is opened
         ("a newer version, named relative to the site",
-         version_file("Bloc-notes-1.3.exe", "02/12/2026 08:00"), ("Info", NEWER),
+         version_file("Bloc-notes-1.3.exe", "02/12/2026 08:00"), ("Info", NEWER + SITE.url + "/Bloc-notes-1.3.exe"),
          [SITE.url + "/Bloc-notes-1.3.exe"]),
         ("the same date", version_file("Bloc-notes-1.3.exe", "01/12/2026 10:30"), ("Info", NONE), []),
         ("a later date and no name", version_file(None, "02/12/2026 08:00"), ("Info", NONE), []),
@@ -163,7 +164,7 @@ def test_the_start_up_check_is_silent_unless_there_is_news():
         app = h.App(setup, copy_as="Setup.exe")
         if served is not None and "02/12/2026" in served:
             box = app.message_box(timeout=60)
-            h.check_equal((box["title"], box["text"]), ("Info", NEWER), f"{what}: the box at start-up")
+            h.check_equal((box["title"], box["text"]), ("Info", NEWER + address), f"{what}: the box at start-up")
             r.close_box(box, "Oui")
             h.wait_for(lambda: opened()[len(before):] == [address], 30, f"{what}: the address opened",
                        lambda: f"opened: {opened()}")

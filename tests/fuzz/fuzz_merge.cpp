@@ -9,7 +9,10 @@
 // around live code, say) and block comments over several lines. Then merging twice gives
 // the file of one merge, and removal gives back the normalised original; where code stood
 // before Return / EndScript / EndFunction on their line, the merge splits that line once, and
-// removal gives back the original up to those line feeds: no user text is lost.
+// removal gives back the original up to those line feeds: no user text is lost. The same holds
+// when the lines were written with the tag in the other encoding (the merge files saved in
+// the other one, Default.Jss given or stripped of its byte-order mark since), and the masked
+// copy the cleanup leaves is always the mask of its text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,14 +57,17 @@ struct Source {
   std::string content;
 };
 
+// `exactMask`: the masked copy the cleanup leaves must be the mask of what it leaves (shaped
+// inputs, whose inserted lines never open or close a comment).
 std::string Run(std::string text, const std::vector<Source>& files, bool removeOnly,
-                bool* conflicts) {
+                bool* conflicts, bool exactMask = false) {
   MergeText mt;
   mt.text = std::move(text);
   for (const auto& f : files) {
     const MergeFile mf = velu::merge::ParseMergeFile(f.content, f.path);
     velu::merge::RemoveTaggedText(mt, mf);
     Check(mt.masked.size() == mt.text.size());
+    if (exactMask) Check(mt.masked == velu::merge::mask(mt.text));
     if (removeOnly) continue;
     velu::merge::MergeInto(mt, mf);
     if (!mt.conflicts.empty()) *conflicts = true;
@@ -260,21 +266,32 @@ std::string WithoutLineFeeds(std::string_view s) {
   return out;
 }
 
+// The same merge file in the other encoding: a UTF-8 one (byte-order mark first) in
+// Windows-1252, any other in UTF-8. Its tag is the same text in the other bytes.
+std::string OtherEncoding(std::string_view content) {
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (velu::text::StartsWith(content, kBom)) return velu::text::Utf8ToCp1252Lossy(content.substr(kBom.size()));
+  return std::string(kBom) + velu::text::Cp1252ToUtf8(content);
+}
+
 void Shaped(Bytes& in) {
   bool codeBeforeKeyword = false;
   // A UTF-8 script starts with the byte-order mark.
   const std::string bom = in.Pick(3) == 0 ? "\xEF\xBB\xBF" : "";
   const std::string script = bom + ShapedScript(in, codeBeforeKeyword);
   std::vector<Source> files = {{"C:\\p\\one.velumerge.jss", ShapedMergeFile(in, "P1", 0)}};
-  // Without a merge_tag line: the path, accented letters included, is the tag.
-  if (in.Pick(2)) files.push_back({"C:\\H\xC3\xA9l\xC3\xA8ne\\two.VeLuMerge.jss", ShapedMergeFile(in, "", 2)});
+  // Without a merge_tag line: the path, accented letters and a "]" included, is the tag.
+  if (in.Pick(2)) {
+    files.push_back({in.Pick(2) ? "C:\\H\xC3\xA9l\xC3\xA8ne\\two.VeLuMerge.jss" : "C:\\Mes [scripts]\\two.velumerge.jss",
+                     ShapedMergeFile(in, "", 2)});
+  }
 
   bool conflicts = false;
-  const std::string once = Run(script, files, false, &conflicts);
+  const std::string once = Run(script, files, false, &conflicts, true);
   if (conflicts) return;  // nothing would be saved
-  const std::string normalised = Run(script, files, true, &conflicts);
-  Check(Run(once, files, false, &conflicts) == once);
-  const std::string removed = Run(once, files, true, &conflicts);
+  const std::string normalised = Run(script, files, true, &conflicts, true);
+  Check(Run(once, files, false, &conflicts, true) == once);
+  const std::string removed = Run(once, files, true, &conflicts, true);
   Check(Run(velu::merge::ToSavedText(once), files, true, &conflicts) == removed);
   if (!codeBeforeKeyword) {
     Check(removed == normalised);
@@ -284,6 +301,31 @@ void Shaped(Bytes& in) {
     Check(Run(removed, files, true, &conflicts) == removed);
     Check(Run(removed, files, false, &conflicts) == once);
   }
+
+  // Both tag forms: the lines an installation wrote with the merge files in one encoding are
+  // found by the same merge files in the other, also after Default.Jss gained or lost its
+  // byte-order mark: merging again gives what merging the original gives, removal gives it
+  // back.
+  std::vector<Source> flipped = files;
+  for (Source& f : flipped) f.content = OtherEncoding(f.content);
+  std::string base = script;
+  std::string installed = once;
+  if (in.Pick(2)) {
+    if (bom.empty()) {
+      base = "\xEF\xBB\xBF" + base;
+      installed = "\xEF\xBB\xBF" + installed;
+    } else {
+      base.erase(0, bom.size());
+      installed.erase(0, bom.size());
+    }
+  }
+  const std::string expected = Run(base, flipped, false, &conflicts);
+  if (conflicts) return;
+  Check(Run(installed, flipped, false, &conflicts, true) == expected);
+  const std::string cleaned = Run(installed, flipped, true, &conflicts, true);
+  const std::string baseNormalised = Run(base, flipped, true, &conflicts);
+  Check(codeBeforeKeyword ? WithoutLineFeeds(cleaned) == WithoutLineFeeds(baseNormalised)
+                          : cleaned == baseNormalised);
 }
 
 }  // namespace

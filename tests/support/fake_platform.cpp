@@ -68,6 +68,16 @@ void FakeFileSystem::AddFile(const std::string& path, const std::vector<std::uin
 
 void FakeFileSystem::Remove(const std::string& path) { nodes_.erase(Key(path)); }
 
+void FakeFileSystem::SetReadOnly(const std::string& path, bool readOnly) {
+  auto it = nodes_.find(Key(path));
+  if (it != nodes_.end()) it->second.readOnly = readOnly;
+}
+
+bool FakeFileSystem::IsReadOnly(const std::string& path) const {
+  auto it = nodes_.find(Key(path));
+  return it != nodes_.end() && it->second.readOnly;
+}
+
 void FakeFileSystem::FailWrite(const std::string& path, bool fail) {
   fail ? (void)failWrite_.insert(Key(path)) : (void)failWrite_.erase(Key(path));
 }
@@ -112,6 +122,7 @@ bool FakeFileSystem::ParentExists(const std::string& key) const {
 }
 
 platform::PathInfo FakeFileSystem::Query(const std::string& path) {
+  accessed_.push_back(path);
   auto it = nodes_.find(Key(path));
   if (it == nodes_.end()) return {};
   if (it->second.folder) return {PathKind::Folder, 0};
@@ -143,6 +154,7 @@ class FakeInputFile final : public platform::InputFile {
 };
 
 std::unique_ptr<platform::InputFile> FakeFileSystem::OpenRead(const std::string& path) {
+  accessed_.push_back(path);
   const std::string key = Key(path);
   auto it = nodes_.find(key);
   if (it == nodes_.end() || it->second.folder || failRead_.count(key)) return nullptr;
@@ -153,6 +165,7 @@ std::unique_ptr<platform::InputFile> FakeFileSystem::OpenRead(const std::string&
 
 bool FakeFileSystem::ReadAll(const std::string& path, std::vector<std::uint8_t>& out,
                              std::uint64_t maxBytes) {
+  accessed_.push_back(path);
   const std::string key = Key(path);
   auto it = nodes_.find(key);
   if (it == nodes_.end() || it->second.folder || failRead_.count(key)) return false;
@@ -162,10 +175,11 @@ bool FakeFileSystem::ReadAll(const std::string& path, std::vector<std::uint8_t>&
 }
 
 bool FakeFileSystem::WriteAll(const std::string& path, const std::uint8_t* data, std::size_t length) {
+  accessed_.push_back(path);
   const std::string key = Key(path);
   if (diskFull_ || failWrite_.count(key) || !ParentExists(key)) return false;
   auto it = nodes_.find(key);
-  if (it != nodes_.end() && it->second.folder) return false;
+  if (it != nodes_.end() && (it->second.folder || it->second.readOnly)) return false;
   std::string bytes(reinterpret_cast<const char*>(data), length);
   if (it == nodes_.end()) {
     nodes_[key] = Node{path, false, std::move(bytes)};
@@ -177,6 +191,7 @@ bool FakeFileSystem::WriteAll(const std::string& path, const std::uint8_t* data,
 }
 
 bool FakeFileSystem::CreateFolder(const std::string& path) {
+  accessed_.push_back(path);
   const std::string key = Key(path);
   if (nodes_.count(key) || failCreate_.count(key) || !ParentExists(key)) return false;
   std::string spelling = path;
@@ -186,6 +201,7 @@ bool FakeFileSystem::CreateFolder(const std::string& path) {
 }
 
 bool FakeFileSystem::CopyFile(const std::string& from, const std::string& to) {
+  accessed_.push_back(from);
   const std::string fromKey = Key(from);
   auto it = nodes_.find(fromKey);
   if (it == nodes_.end() || it->second.folder || failRead_.count(fromKey)) return false;
@@ -194,14 +210,17 @@ bool FakeFileSystem::CopyFile(const std::string& from, const std::string& to) {
 }
 
 bool FakeFileSystem::DeleteFile(const std::string& path) {
+  accessed_.push_back(path);
   const std::string key = Key(path);
   auto it = nodes_.find(key);
-  if (it == nodes_.end() || it->second.folder || failDelete_.count(key)) return false;
+  if (it == nodes_.end() || it->second.folder || it->second.readOnly || failDelete_.count(key))
+    return false;
   nodes_.erase(it);
   return true;
 }
 
 std::vector<platform::FolderEntry> FakeFileSystem::ListFolder(const std::string& path) {
+  accessed_.push_back(path);
   const std::string key = Key(path);
   std::vector<platform::FolderEntry> out;
   auto it = nodes_.find(key);

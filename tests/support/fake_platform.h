@@ -33,6 +33,9 @@ class FakeFileSystem final : public platform::FileSystem {
   void AddFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
   void AddFolder(const std::string& path);  // and its parents
   void Remove(const std::string& path);
+  // The read-only attribute, as Windows keeps it: a read-only file is neither written over nor
+  // deleted, and a copy of it is an ordinary file.
+  void SetReadOnly(const std::string& path, bool readOnly = true);
 
   // --- injected failures (until cleared)
   void FailWrite(const std::string& path, bool fail = true);   // WriteAll / CopyFile onto it
@@ -49,6 +52,10 @@ class FakeFileSystem final : public platform::FileSystem {
   std::optional<std::string> Content(const std::string& path) const;
   int writes() const { return writes_; }  // successful WriteAll + CopyFile calls
   std::vector<std::string> Files() const;  // every file's path as first spelled
+  bool IsReadOnly(const std::string& path) const;
+  // Every path the program handed to the file system (looked at, read, written, created,
+  // copied from or to, deleted, listed), as given, in order.
+  const std::vector<std::string>& accessed() const { return accessed_; }
 
   // --- platform::FileSystem
   platform::PathInfo Query(const std::string& path) override;
@@ -68,6 +75,7 @@ class FakeFileSystem final : public platform::FileSystem {
     std::string spelling;  // the path as first given
     bool folder = false;
     std::string bytes;
+    bool readOnly = false;
   };
   bool ParentExists(const std::string& key) const;
   static std::string ParentKey(const std::string& key);
@@ -77,6 +85,7 @@ class FakeFileSystem final : public platform::FileSystem {
   std::map<std::string, std::uint64_t> truncateAt_;
   bool diskFull_ = false;
   int writes_ = 0;
+  std::vector<std::string> accessed_;
   friend class FakeInputFile;
 };
 

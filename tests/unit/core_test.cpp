@@ -84,6 +84,40 @@ TEST(FolderMacros, ComputesTheBaseFolders) {
   EXPECT_EQ(SpecialFolder(none, platform::SpecialFolderId::Documents), "");
 }
 
+// A folder the shell does not give as an absolute path is refused like one it does not know:
+// no macro may stand for a folder below wherever the program runs. Without its application data
+// folder a JAWS folder is unknown too, never "Freedom Scientific\JAWS\" alone.
+TEST(FolderMacros, BasesAreAbsoluteOrUnknown) {
+  struct Case {
+    std::string given;
+    std::string base;  // what SpecialFolder makes of it
+  };
+  const std::vector<Case> cases = {
+      {"C:\\Users\\u\\AppData\\Roaming", "C:\\Users\\u\\AppData\\Roaming\\"},
+      {"\\\\serveur\\profils\\u\\", "\\\\serveur\\profils\\u\\"},
+      {"", ""},
+      {"Roaming\\", ""},
+      {"\\Users\\u\\", ""},
+      {"C:Users\\u\\", ""},
+      {"\\\\serveur\\", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    test::FakeShell shell;
+    shell.appData = c.given;
+    shell.commonAppData = c.given;
+    shell.documents = c.given;
+    const FolderBases b = ComputeFolderBases(shell);
+    for (const std::string* base : {&b.userAppData, &b.commonAppData, &b.documents}) EXPECT_EQ(*base, c.base);
+    const std::string jaws = c.base.empty() ? "" : c.base + "Freedom Scientific\\JAWS\\";
+    EXPECT_EQ(b.userJaws, jaws);
+    EXPECT_EQ(b.sharedJaws, jaws);
+  }
+  for (const char* path : {"C:\\", "c:\\x", "\\\\s\\p\\"}) EXPECT_TRUE(IsAbsolutePath(path)) << path;
+  for (const char* path : {"", "x", "\\x", "C:", "C:x", "\\\\s", "\\\\s\\p", "\\\\\\p\\"})
+    EXPECT_FALSE(IsAbsolutePath(path)) << path;
+}
+
 TEST(FolderMacros, ResolveTable) {
   const FolderBases b = Bases();
   const std::string jsp = "C:\\X\\Settings\\fra\\";

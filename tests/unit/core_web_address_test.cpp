@@ -23,6 +23,17 @@ TEST(SafeWebAddress, OnlyWebAndMailAddressesPass) {
       {"https://example.org/ calc.exe", nullptr},
       {"https://example.org/\tx", nullptr},
       {"", nullptr},
+      {"https://example.org/caf\xC3\xA9", "https://example.org/caf\xC3\xA9"},
+      // Characters that make an address show or read as another one.
+      {"https://example.org/\xE2\x80\xAE" "exe.zip", nullptr},  // right-to-left override
+      {"https://example.org/\xE2\x80\x8F" "a", nullptr},        // right-to-left mark
+      {"https://example.org/\xE2\x81\xA7" "a", nullptr},        // right-to-left isolate
+      {"https://example.org/\xD8\x9C" "a", nullptr},            // Arabic letter mark
+      {"https://example.org/\xC2\x85" "a", nullptr},            // C1: next line
+      {"https://example.org/\xC2\x9B" "a", nullptr},            // C1: control sequence introducer
+      {"https://example.org/\xE2\x80\xA8" "a", nullptr},        // line separator
+      {"https://example.org/\x7F" "a", nullptr},                // DEL
+      {"https://example.org/\xE9", nullptr},                    // not UTF-8
   };
   for (const Case& c : cases) {
     const std::optional<std::string> opened = SafeWebAddress(c.text);

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "core/log.h"
-#include "core/macros.h"
 #include "jaws/compile.h"
 #include "jaws_fake_layout.h"
 
@@ -19,7 +18,6 @@ struct Compile {
   FakePlatform fake;
   core::Log log{fake.ui};
   JawsEnvironment env{fake.files, fake.processes, fake.ui, log};
-  core::FolderBases bases;
   JawsInstallation jaws;
   std::vector<CompileRow> rows;
   Compile() {
@@ -28,7 +26,6 @@ struct Compile {
     DiscoverInstallations(list, fake.registry, fake.files, fake.shell);
     jaws = list.at(0);
     jaws.destinationFolder = jaws.scriptBasePath + "fra\\";
-    bases = core::ComputeFolderBases(fake.shell);
     fake.ui.BuildMainWindow();
   }
   std::string compiler() const { return jaws.installPath + "scompile.exe"; }
@@ -36,7 +33,7 @@ struct Compile {
   CompileRow& Add(const std::string& name, std::int32_t order, bool compile = true, bool associate = false) {
     CompileRow row;
     row.name = name;
-    row.destination = "%JawsScriptPath%\\";
+    row.path = jaws.destinationFolder + name;
     row.compileOrder = order;
     row.compile = compile;
     row.associateDefaultJss = associate;
@@ -46,7 +43,7 @@ struct Compile {
     return rows.back();
   }
   bool Run(bool removing = false, std::uint32_t timeoutMs = kDefaultWaitMs) {
-    return CompileScripts({rows, 0, jaws, bases, removing}, env, timeoutMs);
+    return CompileScripts({rows, 0, jaws, removing}, env, timeoutMs);
   }
   std::vector<std::string> CompiledNames() const {
     std::vector<std::string> names;
@@ -98,6 +95,35 @@ TEST(JawsCompile, DefaultScriptEntriesByRunKind) {
   removal.fake.files.AddFile(removal.jaws.destinationFolder + "Default.Jss", "; default");
   EXPECT_TRUE(removal.Run(true));
   EXPECT_EQ(removal.CompiledNames(), (std::vector<std::string>(3, removal.Quoted("Default.Jss"))));
+}
+
+// A default-script entry compiles the Default.Jss of the destination folder, the one the merge
+// edited, never one beside the merge file; a path the checks refused is neither looked at nor
+// compiled, and fails its script.
+TEST(JawsCompile, PathsComeFromTheChecksAndDefaultJssFromTheDestination) {
+  Compile c;
+  c.Add("sub.jsm", 0, false, true).path = c.jaws.destinationFolder + "sub\\sub.jsm";
+  const CompileRow merge = c.rows.back();
+  c.fake.files.AddFile(c.jaws.destinationFolder + "sub\\Default.Jss", "; not the edited one");
+  const std::string refusal = "destination \\\\serveur\\partage\\ : no folder macro at its start";
+  c.Add("far.jss", 1).refusal = refusal;
+  c.rows.back().path.clear();
+  c.Add("near.jss", 2);
+  EXPECT_FALSE(c.Run());
+  EXPECT_EQ(c.CompiledNames(), (std::vector<std::string>{c.Quoted("Default.Jss"), c.Quoted("near.jss")}));
+  EXPECT_EQ(c.progress(), (std::vector<std::string>{
+                              "", "* Compilation de fichier JSS",
+                              "- Script Default.Jss", " Compilation effectuée avec succés !",
+                              "- Script far.jss", "! Le fichier est inaccéssible",
+                              "- Script near.jss", " Compilation effectuée avec succés !"}));
+  EXPECT_NE(std::find(c.logLines().begin(), c.logLines().end(), "! Refused " + refusal),
+            c.logLines().end());
+  // A removal run compiles the same Default.Jss.
+  Compile removal;
+  removal.rows = {merge};
+  removal.fake.files.AddFile(removal.jaws.destinationFolder + "Default.Jss", "; edited");
+  EXPECT_TRUE(removal.Run(true));
+  EXPECT_EQ(removal.CompiledNames(), std::vector<std::string>{removal.Quoted("Default.Jss")});
 }
 
 TEST(JawsCompile, NothingToCompile) {

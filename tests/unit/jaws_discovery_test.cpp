@@ -1,6 +1,7 @@
 // Discovery of the JAWS installations and the registry reads it relies on.
 #include <gtest/gtest.h>
 
+#include "core/macros.h"
 #include "jaws/installation.h"
 #include "jaws_fake_layout.h"
 
@@ -55,6 +56,24 @@ TEST(JawsDiscovery, OrdersByMajorVersionWithUserBeforeShared) {
   const JawsInstallation& old = list[6];
   EXPECT_EQ(old.scriptBasePath, old.installPath + "SETTINGS\\");
   EXPECT_EQ(old.runtimePath, "");
+}
+
+// Without an application data folder of the user's (or of all users), its settings are not
+// listed at all: never a relative folder below wherever the program runs, where a folder
+// "Freedom Scientific\JAWS\2024\Settings\fra" would pass for them.
+TEST(JawsDiscovery, AnUnknownApplicationDataFolderListsNothingForIt) {
+  for (const bool user : {true, false}) {
+    SCOPED_TRACE(user ? "no user application data" : "no common application data");
+    FakePlatform fake;
+    test::AddJawsVersion(fake, {"2024", {"fra"}, {"fra"}});
+    test::AddJawsVersion(fake, {"5.0", {"fra"}, {}});
+    fake.files.AddFolder("C:\\Users\\u\\Downloads\\Freedom Scientific\\JAWS\\2024\\Settings\\fra");
+    (user ? fake.shell.appData : fake.shell.commonAppData) = "";
+    const auto list = Discover(fake);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{user ? "Paramètres partagés de jaws 2024" : "Mes paramètres de jaws 2024",
+                                                     "Mes paramètres de jaws 5.0"}));
+    for (const std::string& path : fake.files.accessed()) EXPECT_TRUE(core::IsAbsolutePath(path)) << path;
+  }
 }
 
 TEST(JawsDiscovery, EqualMajorVersionsKeepRegistryOrderAndOddKeysSortLast) {

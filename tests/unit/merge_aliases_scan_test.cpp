@@ -54,7 +54,18 @@ TEST(RewriteConfigNames, SectionRules) {
       {"remove mode without a section", "[Other]\r\n", true, "[Other]\r\n"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(RewriteConfigNames(c.content, aliases, lines, c.removeOnly), c.expected) << c.name;
+    EXPECT_EQ(RewriteConfigNames(c.content, aliases, lines, c.removeOnly, "pkg"), c.expected) << c.name;
+}
+
+// What an ini key cannot hold: the first such character of an alias, or nothing.
+TEST(AliasForbiddenCharacter, BracketsEqualsSemicolonAndControlCharacters) {
+  const std::vector<std::pair<std::string, std::optional<char>>> cases = {
+      {"notepad", std::nullopt},        {"bloc-notes.exe", std::nullopt}, {"\xC3\xA9" "diteur", std::nullopt},
+      {"[x]", '['},                     {"a]b", ']'},                     {"a=b", '='},
+      {"a;b", ';'},                     {"tab\there", '\t'},              {"cr\rlf", '\r'},
+      {std::string("nul\0x", 5), '\0'}, {"del\x7F", '\x7F'},
+  };
+  for (const auto& [alias, character] : cases) EXPECT_EQ(AliasForbiddenCharacter(alias), character) << alias;
 }
 
 const std::string kUser = "C:\\Users\\u\\AppData\\Roaming\\Freedom Scientific\\JAWS\\";
@@ -68,7 +79,7 @@ class AliasUpdate : public ::testing::Test {
     job.configNamesPath = kPath;
     job.aliasField = " notepad ; notepad;wordpad ";
     job.scriptName = "Bloc-notes";
-    job.backup = {kDest + "Bak\\Bloc-notes\\", kUser, kShared};
+    job.backup = {kDest + "Bak\\Bloc-notes\\", kUser, kShared, nullptr};
   }
   bool Update(bool removeOnly = false) {
     fake.ui.At(Control::ProgressList).lines.clear();
@@ -140,6 +151,54 @@ TEST_F(AliasUpdate, Utf8FileInUtf8OthersInWindows1252) {
     EXPECT_EQ(File(), c.merged) << c.name << ": again";
     ASSERT_TRUE(Update(true)) << c.name;
     EXPECT_EQ(File(), c.removed) << c.name << ": removal";
+  }
+}
+
+// A removal takes out the lines an installation of the package wrote: an alias naming the
+// package's configuration (any case, blanks around it). A line the user wrote for the same
+// application and another configuration stays (an installation replaces it all the same).
+TEST_F(AliasUpdate, RemovalTakesOutOnlyThePackagesOwnLines) {
+  struct Case {
+    const char* name;
+    std::string line;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {"the package's line", "notepad=Bloc-notes", true},
+      {"the package's line in another case", "NOTEPAD=bloc-NOTES", true},
+      {"blanks around the value", "notepad=  Bloc-notes ", true},
+      {"the user's own configuration", "notepad=MesScripts", false},
+      {"another configuration beginning with the same name", "notepad=Bloc-notes2", false},
+      {"more after the value", "notepad=Bloc-notes ; mine", false},
+      {"no value", "notepad", false},
+      {"an alias the package does not declare", "excel=Bloc-notes", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = "[ConfigNames]\r\n" + c.line + "\r\nexcel=Excel\r\n";
+    fake.files.AddFile(kPath, before);
+    ASSERT_TRUE(Update(true));
+    EXPECT_EQ(File(), c.removed ? "[ConfigNames]\r\nexcel=Excel\r\n" : before);
+  }
+}
+
+// An alias holding what an ini key cannot hold (typed, or from a package) writes nothing: "[x]"
+// would open a section and cut the user's later aliases out of [ConfigNames].
+TEST_F(AliasUpdate, AForbiddenCharacterWritesNothing) {
+  const std::string before = "[ConfigNames]\r\nexcel=Excel\r\nword=Word\r\n";
+  for (const std::string alias : {"[x]", "a]b", "a=b", "a\tb", "a\x01"}) {
+    SCOPED_TRACE(alias);
+    fake.files = test::FakeFileSystem();
+    fake.files.AddFile(kPath, before);
+    job.aliasField = "notepad;" + alias + ";wordpad";
+    for (const bool removeOnly : {false, true}) {
+      EXPECT_FALSE(Update(removeOnly));
+      EXPECT_EQ(File(), before);
+      EXPECT_EQ(Progress().back(), "! L'alias \"" + alias + "\" contient un caractère interdit");
+      EXPECT_EQ(fake.ui.At(Control::LogList).lines.back(),
+                "! Refused alias " + alias + " : a character an ini key cannot hold");
+      EXPECT_FALSE(fake.files.Exists(kDest + "Bak"));
+    }
   }
 }
 

@@ -203,6 +203,14 @@ TEST(MergePass, ConflictWithAnotherPackageIsReportedAndLeavesTheBlock) {
        "\xEF\xBB\xBFScript R\xC3\x89P\xC3\x89TER (); [ VeLuComment-\xC3\x89" "diteur ]\nEndScript\n",
        "; merge_tag T\n; merge_replacescript R\xC9P\xC9TER Beep()\n",
        "Le script \"répéter\" est déja utilisé par éditeur\n"},
+      // The other package's marker, written before the file became UTF-8, or from a UTF-8 merge
+      // file into a Windows-1252 file: the line shows it as the rest of the line.
+      {"UTF-8 script, the marker in Windows-1252",
+       "\xEF\xBB\xBFScript s (); [ VeLuComment-Tag\xC9 ]\nEndScript\n", "; merge_tag T\n; merge_replacescript s Beep()\n",
+       "Le script \"s\" est déja utilisé par tagé\n"},
+      {"Windows-1252 script, the marker in UTF-8",
+       "Script s (); [ VeLuComment-Tag\xC3\x89 ]\nEndScript\n", "; merge_tag T\n; merge_replacescript s Beep()\n",
+       "Le script \"s\" est déja utilisé par tagé\n"},
   };
   for (const auto& c : cases) {
     std::string conflicts;
@@ -217,6 +225,51 @@ TEST(MergePass, ConflictWithAnotherPackageIsReportedAndLeavesTheBlock) {
   }
 }
 
+// The package's lines are found in the tag's Windows-1252 and UTF-8 forms alike, whatever the
+// encodings of Default.Jss and of the merge file: merging again replaces them, removal takes
+// them out.
+TEST(MergePass, TagsInBothEncodingsInEveryFile) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string script = "Script A ()\nEndScript\n";
+  for (const bool utf8Script : {false, true}) {
+    for (const bool utf8Line : {false, true}) {
+      for (const bool utf8MergeFile : {false, true}) {
+        SCOPED_TRACE(std::string(utf8Script ? "UTF-8" : "Windows-1252") + " Default.Jss, line tagged in " +
+                     (utf8Line ? "UTF-8" : "Windows-1252") + ", merge file in " +
+                     (utf8MergeFile ? "UTF-8" : "Windows-1252"));
+        const std::string tag = utf8Line ? "Tag\xC3\x89" : "Tag\xC9";
+        const std::string start = utf8Script ? bom : "";
+        const std::string installed = start + "Include \"pkg.velumerge.jss\" ; [ VeLu-" + tag + " ]\n" +
+                                      "Script A ()\nBeep() ; [ VeLu-" + tag + " ]\nEndScript\n";
+        const std::string mergeFile = utf8MergeFile ? bom + "; merge_tag Tag\xC3\x89\n; merge_addendscript A Beep()\n"
+                                                    : "; merge_tag Tag\xC9\n; merge_addendscript A Beep()\n";
+        EXPECT_EQ(Remove(installed, mergeFile), start + script);
+        EXPECT_EQ(Merge(installed, mergeFile), Merge(start + script, mergeFile));
+      }
+    }
+  }
+}
+
+// A version of the package that no longer replaces a function but adds to it: once the
+// markers are gone, the old body is code again, its final Return included.
+TEST(MergePass, ABodyNoLongerReplacedIsCodeAgainForTheNextMerge) {
+  const std::string script = "Function F ()\n  If a Then\n  EndIf\n  Return 1\nEndFunction\n"
+                             "Script S ()\n  Beep () /* a\n  b */ Return\nEndScript\n";
+  const std::string replacing = "; merge_tag T\n; merge_replacefunction F X ()\n; merge_replacescript S Y ()\n";
+  const std::string adding = "; merge_tag T\n; merge_addendfunction F Z ()\n";
+  const std::string replaced = Merge(script, replacing);
+  ASSERT_NE(replaced.find(kMarker + "  Return 1\n"), std::string::npos) << replaced;
+  EXPECT_EQ(Merge(replaced, adding), Merge(script, adding));
+  EXPECT_EQ(Merge(script, adding), kInclude + "Function F ()\n  If a Then\n  EndIf\n" + Tagged("Z ()") +
+                                       "  Return 1\nEndFunction\nScript S ()\n  Beep () /* a\n  b */ Return\nEndScript\n");
+  // What the cleanup leaves is masked as the text itself is.
+  MergeText mt;
+  mt.text = replaced;
+  RemoveTaggedText(mt, "T");
+  EXPECT_EQ(mt.text, script);
+  EXPECT_EQ(mt.masked, mask(mt.text));
+}
+
 TEST(MergePass, EmptyEntryListLeavesTheTextUnchanged) {
   MergeText mt;
   mt.text = "Script A ()\nEndScript\n";
@@ -225,6 +278,25 @@ TEST(MergePass, EmptyEntryListLeavesTheTextUnchanged) {
   mergePass(mt, {});
   EXPECT_EQ(mt.text, "Script A ()\nEndScript\n");
   EXPECT_EQ(mt.conflicts, "");
+}
+
+// A merge file without merge_tag in a folder whose name holds "]" (a chosen folder such as
+// C:\Mes [scripts]\): its lines are found again, so installing twice adds them once and the
+// removal takes them all out.
+TEST(MergePass, ADefaultTagFromAPathHoldingABracketIsFoundAgain) {
+  const std::string script = "Script A ()\nEndScript\nFunction F ()\n  Return 1\nEndFunction\n";
+  const std::string mergeFile = "; merge_addendscript A Beep()\n; merge_replacefunction F Say(1)\n";
+  for (const std::string folder : {"C:\\Mes [scripts]\\", "C:\\a]\\[b]]\\", "\\\\srv\\p[1]\\"}) {
+    SCOPED_TRACE(folder);
+    const std::vector<mergetest::MergeSource> files = {{folder + "pkg.velumerge.jss", mergeFile}};
+    const std::string tag = text::ReplaceAll(folder, "]", "|") + "pkg";
+    const std::string once = RunFiles(script, files, false);
+    EXPECT_EQ(once, "Include \"pkg.velumerge.jss\" ; [ VeLu-" + tag + " ]\nScript A ()\nBeep() ; [ VeLu-" + tag +
+                        " ]\nEndScript\nFunction F (); [ VeLuComment-" + tag + " ]\n; [ VeLuComment-" + tag +
+                        " ]  Return 1\nSay(1) ; [ VeLu-" + tag + " ]\nEndFunction\n");
+    EXPECT_EQ(RunFiles(once, files, false), once) << "re-installation";
+    EXPECT_EQ(RunFiles(once, files, true), script) << "removal";
+  }
 }
 
 TEST(MergePass, TwoMergeFilesInOneRun) {
@@ -326,11 +398,14 @@ TEST(MergePass, CommentsReadAsTheCompilerReadsThem) {
        kInclude + "Script A ()" + kMarker + "\n" + kMarker + "  Beep () /* a\n" + kMarker +
            "  b */ \n" + Tagged("X") + "EndScript\n",
        "Script A ()\n  Beep () /* a\n  b */ \nEndScript\n"},
-      {"a stray EndScript in a replaced function: the line lands whole at its offset",
+      {"a stray EndScript in a replaced function: the line lands whole at its offset, live",
        "Function Foo ()\n  Return\n  Say (\"b\")\n  EndScript\nEndFunction\n",
        "; merge_tag T\n; merge_replacefunction Foo X ()\n",
-       kInclude + "Function Foo ()" + kMarker + "\n" + kMarker + Tagged("X ()") + "  Return\n" +
+       kInclude + "Function Foo ()" + kMarker + "\n" + Tagged("X ()") + kMarker + "  Return\n" +
            kMarker + "  Say (\"b\")\n  EndScript\nEndFunction\n"},
+      {"an insertion at an offset that holds a block marker: the line goes before the marker",
+       "Function F ()\nReturn 1\nEndScript\nEndFunction\n", "; merge_tag T\n; merge_replacefunction F X ()\n",
+       kInclude + "Function F ()" + kMarker + "\n" + Tagged("X ()") + kMarker + "Return 1\nEndScript\nEndFunction\n"},
   };
   for (const auto& c : cases) {
     std::string conflicts;

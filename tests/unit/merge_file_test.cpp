@@ -66,8 +66,14 @@ TEST(ParseMergeFile, TagRules) {
        "p.velumerge.jss", ""},
       {"a path in UTF-8 becomes Windows-1252", "; x\n", "C:\\Donn\xC3\xA9\x65s\\p.velumerge.jss",
        "C:\\Donn\xE9\x65s\\p"},
+      // A "]" would close the tag's bracket: only such paths change.
+      {"a path holding \"]\"", "; x\n", "C:\\Mes [scripts]\\]p].velumerge.jss", "C:\\Mes [scripts|\\|p|"},
+      {"a path holding only \"[\" stays", "; x\n", "C:\\Mes [scripts\\p.velumerge.jss", "C:\\Mes [scripts\\p"},
+      {"a merge_tag holding \"]\" is the author's", "; merge_tag a]b\n", "C:\\[x]\\p.velumerge.jss", "a]b"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseMergeFile(c.content, c.path).tag, c.tag) << c.name;
+  EXPECT_EQ(ParseMergeFile("; x\n", "C:\\\xC3\x89t\xC3\xA9 [1]\\p.velumerge.jss").tagUtf8,
+            "C:\\\xC3\x89t\xC3\xA9 [1|\\p");
 }
 
 // The lines in both forms: as the merge file holds them, and in UTF-8 for a UTF-8 Default.Jss.

@@ -50,8 +50,8 @@ class DefaultJssUpdate : public ::testing::Test {
     fake.files.AddFile(kDefaultJss, kOriginal);
     fake.files.AddFile(kMergePath, kMergeFile);
     job.defaultJssPath = kDefaultJss;
-    job.mergeFiles = {{"notepad.velumerge.jss", kMergePath, true, false}};
-    job.backup = {kBackup, kUser, kShared};
+    job.mergeFiles = {{"notepad.velumerge.jss", kMergePath, true, false, ""}};
+    job.backup = {kBackup, kUser, kShared, nullptr};
   }
   bool Update(bool removeOnly = false) {
     fake.ui.At(Control::ProgressList).lines.clear();
@@ -85,8 +85,9 @@ TEST_F(DefaultJssUpdate, ReinstallIsByteIdenticalAndRemovalGivesBackTheOriginal)
   ASSERT_TRUE(Update());
   ASSERT_TRUE(Update());
   EXPECT_EQ(DefaultJss(), kMerged);
-  // The backup holds the file as it was just before the latest run.
+  // The backup holds the file as it was just before the latest run, the older one beside it.
   EXPECT_EQ(fake.files.Content(kBackup + "Default.Jss"), kMerged);
+  EXPECT_EQ(fake.files.Content(kBackup + "Default.Jss.1"), kOriginal);
   ASSERT_TRUE(Update(true));
   EXPECT_EQ(DefaultJss(), kOriginal);
   EXPECT_EQ(Progress(), (std::vector<std::string>{
@@ -167,7 +168,7 @@ TEST_F(DefaultJssUpdate, SeveralMergeFilesStayStableRunAfterRun) {
   fake.files.AddFile(kDest + "extra.velumerge.jss",
                      "; merge_addendscript SayHello Say(\"extra\")\r\n"
                      "; merge_addendinclude Include \"extra.jsh\"\r\n");
-  job.mergeFiles.push_back({"extra.velumerge.jss", kDest + "extra.velumerge.jss", true, false});
+  job.mergeFiles.push_back({"extra.velumerge.jss", kDest + "extra.velumerge.jss", true, false, ""});
   ASSERT_TRUE(Update());
   const std::string once = DefaultJss();
   const std::string extraTag = " ; [ VeLu-" + kDest + "extra ]\r\n";
@@ -180,7 +181,7 @@ TEST_F(DefaultJssUpdate, SeveralMergeFilesStayStableRunAfterRun) {
 
 TEST_F(DefaultJssUpdate, DeselectedRowsAreReportedAndNothingIsSavedWithoutWork) {
   job.mergeFiles[0].checked = false;
-  job.mergeFiles.push_back({"refused.velumerge.jss", kMergePath, true, true});
+  job.mergeFiles.push_back({"refused.velumerge.jss", kMergePath, true, true, ""});
   const int writesBefore = fake.files.writes();
   EXPECT_TRUE(Update());
   EXPECT_EQ(Progress(), (std::vector<std::string>{
@@ -258,7 +259,7 @@ TEST_F(DefaultJssUpdate, ConflictsOfEveryFileAreReportedAndNothingIsSaved) {
   const std::string taken = "Script SayHello (); [ VeLuComment-Other ]\r\nEndScript\r\n";
   fake.files.AddFile(kDefaultJss, taken);
   fake.files.AddFile(kMergePath, "; merge_tag Notepad\r\n; merge_replacescript SayHello X\r\n");
-  job.mergeFiles.push_back({"second.velumerge.jss", kMergePath, true, false});
+  job.mergeFiles.push_back({"second.velumerge.jss", kMergePath, true, false, ""});
   EXPECT_FALSE(Update());
   EXPECT_EQ(DefaultJss(), taken);
   // The report is added as it is, its final line feed included.
@@ -281,7 +282,7 @@ TEST_F(DefaultJssUpdate, UserWithoutDefaultJssGetsTheSharedOneAndNoBackup) {
 TEST(BackupFile, SharedCopyFailureIsLoggedAndMissingFilesOutsideTheUserFolderGetNothing) {
   test::FakePlatform fake;
   core::Log log{fake.ui};
-  const BackupPlace place{kBackup, kUser, kShared};
+  const BackupPlace place{kBackup, kUser, kShared, nullptr};
   fake.files.AddFile(kShared + "2024\\Settings\\fra\\ConfigNames.Ini", "[ConfigNames]\r\n");
   fake.files.FailWrite(kDest + "ConfigNames.Ini");
   EXPECT_TRUE(BackupFile(fake.files, log, place, kDest + "ConfigNames.Ini"));
@@ -297,9 +298,9 @@ TEST(BackupFile, PackagesKeepSeparateBackupsByScriptName) {
   test::FakePlatform fake;
   core::Log log{fake.ui};
   fake.files.AddFile(kDefaultJss, "one");
-  ASSERT_TRUE(BackupFile(fake.files, log, {kDest + "Bak\\A\\", kUser, kShared}, kDefaultJss));
+  ASSERT_TRUE(BackupFile(fake.files, log, {kDest + "Bak\\A\\", kUser, kShared, nullptr}, kDefaultJss));
   fake.files.AddFile(kDefaultJss, "two");
-  ASSERT_TRUE(BackupFile(fake.files, log, {kDest + "Bak\\B\\", kUser, kShared}, kDefaultJss));
+  ASSERT_TRUE(BackupFile(fake.files, log, {kDest + "Bak\\B\\", kUser, kShared, nullptr}, kDefaultJss));
   EXPECT_EQ(fake.files.Content(kDest + "Bak\\A\\Default.Jss"), "one");
   EXPECT_EQ(fake.files.Content(kDest + "Bak\\B\\Default.Jss"), "two");
 }

@@ -102,6 +102,18 @@ struct OperationsRun {
     fake.ui.At(platform::Control::LogList).lines.clear();
   }
 
+  // The same program started again on the same files (a later run, maybe of another version of
+  // the package): nothing of the previous run is remembered but what it wrote.
+  void NextRun(int actionFlags) {
+    installer.operationsDone = false;
+    installer.backupsWritten.Clear();
+    installer.aliasGroup = -1;
+    fake.ui.ClearRows(platform::Control::GroupCombo);
+    fake.ui.ClearRows(platform::Control::FileList);
+    fake.ui.messages.clear();
+    Prepare(actionFlags);
+  }
+
   std::vector<std::string>& Progress() { return fake.ui.At(platform::Control::ProgressList).lines; }
   std::vector<std::string>& LogLines() { return fake.ui.At(platform::Control::LogList).lines; }
   std::string Content(const std::string& path) const { return fake.files.Content(path).value_or("<missing>"); }

@@ -27,7 +27,8 @@ std::vector<std::string> Tail(const std::vector<std::string>& lines, std::size_t
                              : std::vector<std::string>{};
 }
 
-TEST(InstallFiles, BacksUpUncheckedRowsWithoutReplacingThem) {
+// Only the files about to be replaced are saved: an unchecked row replaces nothing.
+TEST(InstallFiles, UncheckedRowsAreNeitherReplacedNorBackedUp) {
   OperationsRun r;
   r.fake.files.AddFile(kDest + "notepad.jss", "old copy");
   r.fake.files.AddFile(kDest + "doc\\lisezmoi.txt", "old text");
@@ -40,14 +41,14 @@ TEST(InstallFiles, BacksUpUncheckedRowsWithoutReplacingThem) {
                               "- Fichier notepad.velumerge.jss", " Installé avec succés !",
                               "- Fichier lisezmoi.txt", " Installé avec succés !"}));
   EXPECT_EQ(r.Content(kDest + "notepad.jss"), "old copy");
-  EXPECT_EQ(r.Content(kBak + "notepad.jss"), "old copy");
+  EXPECT_EQ(r.FilesUnder("\\Bak\\"), std::vector<std::string>{kBak + "\\doc\\lisezmoi.txt"});
   EXPECT_EQ(r.Content(kBak + "doc\\lisezmoi.txt"), "old text");
   EXPECT_EQ(r.Content(kDest + "doc\\lisezmoi.txt"), "Bonjour");
 }
 
 // Installing the same package again with the backup flag: the files already in place are the
 // package's own, so the backups of the user's copies stay as they are; a file the user changed
-// since is saved again.
+// since is saved again, the older backup kept beside it.
 TEST(InstallFiles, ASecondRunKeepsTheBackupOfTheUsersCopy) {
   for (const bool changedSince : {false, true}) {
     SCOPED_TRACE(changedSince ? "changed since" : "as installed");
@@ -58,8 +59,10 @@ TEST(InstallFiles, ASecondRunKeepsTheBackupOfTheUsersCopy) {
     ASSERT_EQ(r.Content(kDest + "notepad.jss"), kScript);
     if (changedSince) r.fake.files.AddFile(kDest + "notepad.jss", "edited after the first run");
     r.fake.ui.ClearText(Control::ProgressList);
+    r.installer.backupsWritten.Clear();  // a second run of the program
     EXPECT_TRUE(InstallFiles(r.installer, true));
     EXPECT_EQ(r.Content(kBak + "notepad.jss"), changedSince ? "edited after the first run" : "the user's copy");
+    EXPECT_EQ(r.Content(kBak + "notepad.jss.1"), changedSince ? "the user's copy" : "<missing>");
     EXPECT_EQ(r.Content(kDest + "notepad.jss"), kScript);
     EXPECT_EQ(r.Logged(" Same as the package's file, the backup is kept : " + kDest + "notepad.jss"),
               !changedSince);
@@ -68,7 +71,8 @@ TEST(InstallFiles, ASecondRunKeepsTheBackupOfTheUsersCopy) {
 }
 
 // With the backup flag, a checked file whose backup cannot be made keeps its old content, shows
-// the backup line and the installation error, and fails the step; an unchecked one only logs.
+// the backup line and the installation error, and fails the step; an unchecked one is left
+// alone.
 TEST(InstallFiles, AFailedBackupLeavesTheOldFileInPlace) {
   struct Case {
     const char* name;
@@ -102,7 +106,7 @@ TEST(InstallFiles, AFailedBackupLeavesTheOldFileInPlace) {
                                                                         static_cast<std::ptrdiff_t>(expected.size())),
                 expected);
       EXPECT_EQ(r.Content(kDest + "notepad.jss"), "old copy");
-      EXPECT_TRUE(r.Logged(c.logged));
+      EXPECT_EQ(r.Logged(c.logged), checked);  // an unchecked row is not saved at all
       EXPECT_EQ(r.Logged("! Not installed, the old file is kept : " + kDest + "notepad.jss"), checked);
       EXPECT_EQ(r.Content(kDest + "doc\\lisezmoi.txt"), "Bonjour");  // the next rows go on
       EXPECT_TRUE(r.FilesUnder("\\Con\\").empty());
@@ -181,6 +185,25 @@ TEST(InstallFiles, RefusedPathsWriteNothing) {
       EXPECT_TRUE(r.Logged("! Refused " + c.reason)) << r.LogLines().back();
       EXPECT_EQ(r.fake.files.Files(), before);
     }
+  }
+}
+
+// Without an application data folder, "%User%" stands for no folder: a file meant for it is
+// refused, never written below wherever the program runs.
+TEST(InstallFiles, AMacroOfAnUnknownFolderIsRefused) {
+  for (const std::string destination : {"%User%\\x\\", "%UserAppData%\\x\\", "%MyDoc%\\x\\"}) {
+    SCOPED_TRACE(destination);
+    OperationsRun r;
+    r.fake.shell.appData = "";
+    r.fake.shell.documents = "Documents\\";  // relative: unknown too
+    r.package.files[2].destination = destination;
+    r.Prepare(flags::Install, "C:\\Cible\\");
+    EXPECT_FALSE(InstallFiles(r.installer, false));
+    EXPECT_TRUE(r.Logged("! Refused destination " + destination + " : the folder its macro stands for is unknown"));
+    EXPECT_EQ(Tail(r.Progress(), 6), (std::vector<std::string>{"- Fichier lisezmoi.txt",
+                                                               "! Erreur durant l'installation fichier"}));
+    for (const std::string& path : r.fake.files.accessed()) EXPECT_TRUE(core::IsAbsolutePath(path)) << path;
+    EXPECT_EQ(r.Content("C:\\Cible\\notepad.jss"), kScript);
   }
 }
 

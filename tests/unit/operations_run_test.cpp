@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "core/text.h"
 #include "operations/hooks.h"
 #include "operations/runner.h"
 #include "operations_fixture.h"
@@ -263,6 +264,76 @@ TEST(Operations, AFailedStepEndsItsChain) {
     EXPECT_EQ(r.Progress().back(), "Des erreurs se sont produites durant les opérations !");
     for (const std::string& line : c.notRun) EXPECT_FALSE(r.Logged(line)) << line;
     ExpectFinalState(r, Control::ProgressList);
+  }
+}
+
+// A package record whose destination leaves the folder its macro stands for: the removal does
+// not read the merge file there, the compilation neither looks at nor starts anything there,
+// the step fails with the reason in the log, and the final box says so.
+TEST(Operations, HostileDestinationsAreNeverReached) {
+  struct Case {
+    std::string destination;
+    std::string far;  // the folder that must never be reached
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"\\\\serveur\\partage\\", "\\\\serveur\\partage", "no folder macro at its start"},
+      {"C:\\Ailleurs\\", "C:\\Ailleurs", "no folder macro at its start"},
+      {"%JawsScriptPath%\\x\\%JawsScriptPath%\\", kDest + "x", "a character Windows forbids in a name"},
+      {"%JawsScriptPath%C:\\Ailleurs\\", "C:\\Ailleurs",
+       "no separator after its folder macro or at its end"},
+  };
+  const auto reached = [](const OperationsRun& r, const std::string& far) {
+    const std::string lowered = text::LowerUtf8(far);
+    for (const std::string& path : r.fake.files.accessed())
+      if (text::LowerUtf8(path).find(lowered) != std::string::npos) return true;
+    for (const auto& s : r.fake.processes.started())
+      if (text::LowerUtf8(s.program + s.arguments + s.workingFolder).find(lowered) != std::string::npos)
+        return true;
+    return false;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.destination);
+    const std::string logged = "! Refused destination " + c.destination + " : " + c.reason;
+    {
+      // The removal: what an installation would have left, also at the far place.
+      OperationsRun r;
+      r.package.files[1].destination = c.destination;
+      r.fake.files.AddDrive("\\\\serveur\\partage");
+      r.fake.files.AddFile(c.far + "\\notepad.velumerge.jss", test::kMergeText);
+      r.fake.files.AddFile(c.far + "\\Default.Jss", "; far");
+      const std::string mine = "; mine\r\nInclude \"notepad.velumerge.jss\" ; [ VeLu-BlocNotes ]\r\n";
+      r.fake.files.AddFile(kDest + "Default.Jss", mine);
+      r.Prepare(flags::RemoveAssociation);
+      RunOperations(r.installer);
+      EXPECT_FALSE(reached(r, c.far));
+      EXPECT_TRUE(r.Logged(logged));
+      const auto item = std::find(r.Progress().begin(), r.Progress().end(),
+                                  "- Fichier de mise à jour notepad.velumerge.jss");
+      ASSERT_NE(item, r.Progress().end());
+      EXPECT_EQ(*(item + 1), "! Fichier inaccéssible");
+      EXPECT_EQ(r.Content(kDest + "Default.Jss"), mine);
+      EXPECT_TRUE(r.Started().empty());
+      EXPECT_EQ(r.fake.ui.messages.back().text,
+                ErrorText("- Erreur durant le retrait des commande d'adaptation du fichier Default.JSS !\n"));
+    }
+    {
+      // The compilation of a script with that destination, as an installation run asks for it.
+      OperationsRun r;
+      r.package.files[0].destination = c.destination;
+      r.fake.files.AddDrive("\\\\serveur\\partage");
+      r.fake.files.AddFile(c.far + "\\notepad.jss", kScript);
+      r.fake.files.AddFile(kDest + "Default.Jss", "; mine\r\n");
+      r.Prepare(flags::Install);
+      EXPECT_FALSE(CompileScripts(r.installer, false));
+      EXPECT_FALSE(reached(r, c.far));
+      EXPECT_TRUE(r.Logged(logged));
+      EXPECT_EQ(r.Progress(), (std::vector<std::string>{
+                                  "", "* Compilation de fichier JSS",
+                                  "- Script Default.Jss", " Compilation effectuée avec succés !",
+                                  "- Script notepad.jss", "! Le fichier est inaccéssible"}));
+      EXPECT_EQ(r.Started(), std::vector<std::string>{"\"" + kDest + "Default.Jss\""});
+    }
   }
 }
 

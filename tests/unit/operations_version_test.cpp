@@ -5,6 +5,8 @@
 #include "app/main.h"
 #include "app_package_builder.h"
 #include "core/dates.h"
+#include "core/macros.h"
+#include "core/text.h"
 #include "jaws_fake_layout.h"
 #include "operations/hooks.h"
 #include "operations/version_check.h"
@@ -19,6 +21,27 @@ using platform::MessageButtons;
 
 std::int64_t Date(int year, int month, int day, int hour, int minute) {
   return core::FromCivil({year, month, day, hour, minute, 0});
+}
+
+// UTF-8 text as UTF-16 with its byte-order mark.
+std::string Utf16(std::string_view utf8, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  const auto unit = [&](char32_t u) {
+    const char high = static_cast<char>(u >> 8);
+    const char low = static_cast<char>(u & 0xFF);
+    out += bigEndian ? high : low;
+    out += bigEndian ? low : high;
+  };
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t c = text::NextCodePoint(utf8, i).value_or(0xFFFD);
+    if (c < 0x10000) {
+      unit(c);
+    } else {
+      unit(0xD800 + ((c - 0x10000) >> 10));
+      unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return out;
 }
 
 TEST(VersionFile, Reader) {
@@ -47,6 +70,14 @@ TEST(VersionFile, Reader) {
       {"date without time", "New Date = 01/02/2027", "", std::nullopt},
       {"empty date", "New Date = ", "", std::nullopt},
       {"empty file", "", "", std::nullopt},
+      // As Notepad saves a « Unicode » file: UTF-16 with its mark, little- or big-endian.
+      {"UTF-16 little-endian",
+       Utf16("Name New Version = \xC3\xA9t\xC3\xA9\xF0\x9F\x8E\xB5.zip\r\nNew Date = 01/02/2027 10:00", false),
+       "\xC3\xA9t\xC3\xA9\xF0\x9F\x8E\xB5.zip", date},
+      {"UTF-16 big-endian", Utf16("Name New Version = v12.zip\nNew Date = 01/02/2027 10:00\n", true), "v12.zip",
+       date},
+      {"UTF-16 with an unpaired surrogate and an odd last byte",
+       Utf16("Name New Version = a", false) + std::string("\x00\xD8" "b\0" "c", 5), "a\xEF\xBF\xBD" "b", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,6 +112,10 @@ TEST(VersionFile, AddressOfTheNewVersion) {
       {"..", site, std::nullopt},
       {"v 12.zip", site, std::nullopt},
       {"", site, std::nullopt},
+      // Characters that would make the address read as another one.
+      {"https://example.org/\xE2\x80\xAE" "piz.exe", site, std::nullopt},  // right-to-left override
+      {"https://example.org/a\xC2\x85" "b", site, std::nullopt},           // a C1 control (next line)
+      {"Bloc-notes\xE2\x81\xA6-12.zip", site, std::nullopt},            // left-to-right isolate
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + " on " + c.site);
@@ -140,7 +175,8 @@ TEST(VersionCheck, LogsEachStepAndLeavesNoTemporaryFile) {
 
 TEST(VersionCheck, ButtonAndStartUp) {
   const std::string noNews = "Pas de nouvelle version détectée ! ";
-  const std::string question = "Nouvelle version disponible ! Voulez-vous la télécharger ?";
+  const std::string ask = "Nouvelle version disponible ! Voulez-vous la télécharger ?\n";
+  const std::string question = ask + "https://example.org/v12.zip";
   const std::string unreachable = "Impossible d'accéder au fichier, de version, distant !";
   struct Case {
     const char* name;
@@ -166,7 +202,8 @@ TEST(VersionCheck, ButtonAndStartUp) {
       {"newer at start-up, accepted", true, serve("https://example.org/v12.zip", "01/02/2027 10:00"),
        {{"Info", question}}, {"https://example.org/v12.zip"}, false, ""},
       {"relative name", false, serve("Bloc-notes-12.zip", "10/12/2024 08:00"),
-       {{"Info", question}}, {"http://example.org/scripts/Bloc-notes-12.zip"}, true, ""},
+       {{"Info", ask + "http://example.org/scripts/Bloc-notes-12.zip"}},
+       {"http://example.org/scripts/Bloc-notes-12.zip"}, true, ""},
       {"same date", false, serve("https://example.org/v12.zip", "09/12/2024 16:05"),
        {{"Info", noNews}}, {}, false, " No new version !"},
       {"same date at start-up", true, serve("https://example.org/v12.zip", "09/12/2024 16:05"), {}, {}, false, ""},
@@ -197,7 +234,7 @@ TEST(VersionCheck, ButtonAndStartUp) {
     std::vector<std::pair<std::string, std::string>> messages;
     for (const auto& m : c.fake.ui.messages) messages.emplace_back(m.title, m.text);
     EXPECT_EQ(messages, k.messages);
-    if (!c.fake.ui.messages.empty() && k.messages.front().second == question) {
+    if (!c.fake.ui.messages.empty() && k.messages.front().second.rfind(ask, 0) == 0) {
       EXPECT_EQ(c.fake.ui.messages.front().buttons, MessageButtons::YesNo);
     }
     EXPECT_EQ(c.fake.shell.opened, k.opened);
@@ -209,6 +246,71 @@ TEST(VersionCheck, ButtonAndStartUp) {
       EXPECT_FALSE(c.Logged("! Error, can't download QRN file"));
     }
   }
+}
+
+// The temporary version file: never left behind, never in the current folder, never a device;
+// a version file that cannot be had or read back is told as the site not answering, from the
+// button only.
+TEST(VersionCheck, TheTemporaryFile) {
+  const std::string unreachable = "Impossible d'accéder au fichier, de version, distant !";
+  const std::string temp = "C:\\Users\\u\\AppData\\Local\\Temp\\";
+  struct Case {
+    const char* name;
+    std::function<void(Check&)> setUp;
+    bool downloads;
+    std::string logged;
+  };
+  const std::vector<Case> cases = {
+      {"cannot be read back",
+       [](Check& c) {
+         c.Serve("https://example.org/v12.zip", "01/02/2027 10:00");
+         c.fake.files.FailRead(c.temporary);
+       },
+       true, "! Can't acces to Tamporary FileVersion !"},
+      {"a download that fails after an earlier run left the file",
+       [](Check& c) { c.fake.files.AddFile(c.temporary, "left over"); }, true, ""},
+      {"a device name", [](Check& c) { c.installer.package.info.applicationName = "NUL.a"; }, false,
+       "! Refused temporary file name NUL.a-11.QRN : a device name of Windows"},
+      {"a device name once the forbidden characters are left out",
+       [](Check& c) { c.installer.package.info.applicationName = "N*U*L:.x"; }, false,
+       "! Refused temporary file name NUL.x-11.QRN : a device name of Windows"},
+      {"no temporary folder", [](Check& c) { c.fake.shell.temp = ""; }, false, "! No temporary folder : "},
+      {"a relative temporary folder", [](Check& c) { c.fake.shell.temp = "Temp\\"; }, false,
+       "! No temporary folder : Temp\\"},
+  };
+  for (const Case& k : cases) {
+    for (const bool automatic : {false, true}) {
+      SCOPED_TRACE(std::string(k.name) + (automatic ? " at start-up" : " from the button"));
+      Check c;
+      k.setUp(c);
+      c.hooks.CheckForNewVersion(automatic);
+      EXPECT_EQ(c.fake.network.downloads.size(), k.downloads ? 1u : 0u);
+      std::vector<std::pair<std::string, std::string>> messages;
+      for (const auto& m : c.fake.ui.messages) messages.emplace_back(m.title, m.text);
+      using Messages = std::vector<std::pair<std::string, std::string>>;
+      EXPECT_EQ(messages, (automatic ? Messages{} : Messages{{"Erreur", unreachable}}));
+      if (!k.logged.empty()) {
+        EXPECT_TRUE(c.Logged(k.logged));
+      }
+      EXPECT_TRUE(c.fake.files.Files().empty() || c.fake.files.Files() == std::vector<std::string>{c.fake.shell.executable})
+          << c.fake.files.Files().front();
+      // Nothing was looked for below the current folder or on a device.
+      for (const std::string& path : c.fake.files.accessed()) EXPECT_TRUE(core::IsAbsolutePath(path)) << path;
+      EXPECT_TRUE(c.fake.shell.opened.empty());
+    }
+  }
+}
+
+// A version file saved as UTF-16 is read: its newer version is offered.
+TEST(VersionCheck, AUtf16VersionFileIsRead) {
+  Check c;
+  c.fake.network.documents[c.qrnUrl] =
+      Utf16("Name New Version = https://example.org/v12.zip\r\nNew Date = 01/02/2027 10:00\r\n", false);
+  c.hooks.CheckForNewVersion(false);
+  ASSERT_EQ(c.fake.ui.messages.size(), 1u);
+  EXPECT_EQ(c.fake.ui.messages[0].text,
+            "Nouvelle version disponible ! Voulez-vous la télécharger ?\nhttps://example.org/v12.zip");
+  EXPECT_EQ(c.fake.shell.opened, std::vector<std::string>{"https://example.org/v12.zip"});
 }
 
 TEST(VersionCheck, NamesAndNetworkStartUp) {

@@ -35,6 +35,24 @@ TEST(Cp1252, RefusesWhatItCannotHold) {
   EXPECT_EQ(Utf8ToCp1252Lossy("a\u4E2Db"), "a?b");
 }
 
+TEST(Utf16, BothByteOrdersSurrogatePairsAndWhatIsBroken) {
+  struct Case {
+    std::string bytes;
+    bool bigEndian;
+    std::string utf8;
+  };
+  const std::vector<Case> cases = {
+      {std::string("A\0\xE9\0", 4), false, "A\xC3\xA9"},
+      {std::string("\0A\0\xE9", 4), true, "A\xC3\xA9"},
+      {"\x3C\xD8\xB5\xDF", false, "\xF0\x9F\x8E\xB5"},          // a pair
+      {std::string("\x3C\xD8" "A\0", 4), false, "\xEF\xBF\xBD" "A"},  // a high surrogate alone
+      {"\xB5\xDF", false, "\xEF\xBF\xBD"},                          // a low one alone
+      {std::string("A\0B", 3), false, "A"},                          // an odd last byte
+      {"", true, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf16ToUtf8(c.bytes, c.bigEndian), c.utf8);
+}
+
 TEST(Lower, FollowsTheWindows1252Rules) {
   EXPECT_EQ(LowerUtf8("ÀÉÎÕÜÞ×ŠŒŽŸABCxyz"), "àéîõüþ×šœžÿabcxyz");
   EXPECT_EQ(LowerCp1252(std::string("\xC0\xD7\xDE\x8A\x8C\x8E\x9F", 7)),

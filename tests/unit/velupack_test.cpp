@@ -314,6 +314,17 @@ TEST(VelupackBuild, EveryMistakeIsNamedWithItsLineAndNothingIsWritten) {
        "\"Cl\xC3\xA9-2024\", each accented letter as one character"},
       {"aliases separated by blanks", Edit(5, "Name = 2024\nAliases = notepad bloc-notes"),
        "m.ini:6: the alias \"notepad bloc-notes\" holds a blank"},
+      // What the installer refuses in an alias: what a ConfigNames.Ini key cannot hold.
+      {"an alias in brackets", Edit(5, "Name = 2024\nAliases = notepad;[bloc-notes]"),
+       "m.ini:6: the alias \"[bloc-notes]\" holds \"[\", which a ConfigNames.Ini key cannot hold"},
+      {"an alias with a closing bracket", Edit(5, "Name = 2024\nAliases = bloc]notes"),
+       "m.ini:6: the alias \"bloc]notes\" holds \"]\""},
+      {"an alias with an equals sign", Edit(5, "Name = 2024\nAliases = bloc=notes;notepad"),
+       "m.ini:6: the alias \"bloc=notes\" holds \"=\""},
+      {"an alias with a tab", Edit(5, "Name = 2024\nAliases = bloc\tnotes"),
+       "m.ini:6: the alias \"bloc\tnotes\" holds a control character"},
+      {"an alias with a control character", Edit(5, "Name = 2024\nAliases = bloc\x01notes"),
+       "m.ini:6: the alias \"bloc\x01notes\" holds a control character"},
       {"a placeholder left", Edit(2, "ApplicationName = <the application>"),
        "m.ini:2: ApplicationName still holds the placeholder <the application>: fill it in"},
       // Patterns and several groups.

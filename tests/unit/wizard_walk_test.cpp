@@ -346,6 +346,58 @@ TEST(WizardWalk, CopyToAChosenFolderThenInstallIntoSharedSettings) {
   EXPECT_EQ(Walk(m.fake, kWelcomePage, steps), 0);
 }
 
+// An alias that cannot be written into ConfigNames.Ini, from a careless package or typed, is
+// refused on the file page: a box names it and its character, the page stays, the focus is in
+// the alias field. The copy declares no alias and goes on.
+TEST(WizardWalk, AnAliasThatCannotBeWrittenIsRefusedOnTheFilePage) {
+  Machine m;
+  PackageBuilder pack = OneGroupPack();
+  pack.groups[0].alias = "notepad;[Bloc-notes]";
+  m.fake.files.AddFile(m.fake.shell.executable, pack.Build());
+  const std::string rule = "\nUn alias ne peut contenir ni crochet, ni signe égal, ni caractère de contrôle.";
+  const Expect refused{Control::FilePage, kMiddle, {Control::AliasField}, kTitle};
+  const std::vector<Step> steps = {
+      {"Alt+S", kAltS, {Control::ActionPage, kMiddle, {Control::ActionCombo}, kTitle}},
+      {"Enter", kEnter, {Control::TargetPage, kMiddle, {Control::VersionCombo}, kTitle}},
+      {"Enter", kEnter, kFilePage},
+      {"Enter: the package's alias refused", kEnter, refused,
+       [&](RecordingUi& ui) {
+         ASSERT_EQ(ui.messages.size(), 1u);
+         EXPECT_EQ(MessageOf(ui.messages[0]),
+                   "Erreur: L'alias \"[Bloc-notes]\" contient le caractère \"[\" qui n'est pas autorisé !" + rule);
+         EXPECT_EQ(ui.At(Control::LogList).lines.back(),
+                   "! Refused alias [Bloc-notes] : a character an ini key cannot hold");
+       }},
+      {"an equals sign typed", Type(Control::AliasField, "notepad;bloc=notes"), Unchanged(Control::FilePage, kMiddle)},
+      {"Alt+S", kAltS, refused,
+       [&](RecordingUi& ui) {
+         ASSERT_EQ(ui.messages.size(), 2u);
+         EXPECT_EQ(ui.messages[1].text,
+                   "L'alias \"bloc=notes\" contient le caractère \"=\" qui n'est pas autorisé !" + rule);
+       }},
+      {"a tab pasted", Type(Control::AliasField, "bloc\tnotes"), Unchanged(Control::FilePage, kMiddle)},
+      {"Enter", kEnter, refused,
+       [&](RecordingUi& ui) {
+         EXPECT_EQ(ui.messages.back().text,
+                   "L'alias \"bloc\tnotes\" contient un caractère de contrôle qui n'est pas autorisé !" + rule);
+       }},
+      {"corrected", Type(Control::AliasField, "notepad; bloc-notes"), Unchanged(Control::FilePage, kMiddle)},
+      {"Enter", kEnter, kProgressPage, [](RecordingUi& ui) { EXPECT_EQ(ui.messages.size(), 3u); }},
+      // The copy leaves the alias field aside: whatever it holds, the page goes on.
+      {"Alt+P", kAltP, kFilePage},
+      {"the bad alias again", Type(Control::AliasField, "[x]"), Unchanged(Control::FilePage, kMiddle)},
+      {"Alt+P", kAltP, {Control::TargetPage, kMiddle, {Control::VersionCombo}, kTitle}},
+      {"Alt+P", kAltP, {Control::ActionPage, kMiddle, {Control::ActionCombo}, kTitle}},
+      {"arrow down to the copy", Choose(Control::ActionCombo, 2), Unchanged(Control::ActionPage, kMiddle)},
+      {"Enter", kEnter, {Control::TargetPage, kMiddle, {Control::VersionCombo}, kTitle}},
+      {"Enter", kEnter, kFilePage, [](RecordingUi& ui) { EXPECT_EQ(ui.Text(Control::AliasField), "[x]"); }},
+      {"Enter", kEnter, kProgressPage, [](RecordingUi& ui) { EXPECT_EQ(ui.messages.size(), 3u); }},
+      {"Annuler", Click(Control::CancelButton), Unchanged(Control::ProgressPage, kProgress)},
+  };
+  m.fake.ui.folderAnswers = {};
+  EXPECT_EQ(Walk(m.fake, kWelcomePage, steps), 0);
+}
+
 TEST(WizardWalk, EveryCommandHasItsKeyInTheShortcutTable) {
   Machine m;
   m.fake.files.AddFile(m.fake.shell.executable, OneGroupPack().Build());

@@ -191,10 +191,9 @@ TEST(WineCompile, ScriptsInCompileOrderWithTheirOutcomes) {
   f.Put("VeluFirst.jss", "Script A ()\r\nEndScript\r\n");
   f.Put("VeluBroken.jss", "Script A ()\r\n");  // no EndScript
   std::vector<jaws::CompileRow> rows(2);
-  rows[0] = {"VeluBroken.jss", "%JawsScriptPath%\\", 0, 2, true, false, false, false, true};
-  rows[1] = {"VeluFirst.jss", "%JawsScriptPath%\\", 0, 1, true, false, false, false, true};
-  const core::FolderBases bases = core::ComputeFolderBases(f.p.shell);
-  EXPECT_FALSE(jaws::CompileScripts({rows, 0, f.jaws2024, bases, false}, f.env));
+  rows[0] = {"VeluBroken.jss", f.folder + "VeluBroken.jss", "", 0, 2, true, false, false, false, true};
+  rows[1] = {"VeluFirst.jss", f.folder + "VeluFirst.jss", "", 0, 1, true, false, false, false, true};
+  EXPECT_FALSE(jaws::CompileScripts({rows, 0, f.jaws2024, false}, f.env));
   EXPECT_EQ(f.s.ui.progressLines,
             (std::vector<std::string>{"", "* Compilation de fichier JSS", "- Script VeluFirst.jss",
                                       " Compilation effectuée avec succés !", "- Script VeluBroken.jss",

@@ -6,12 +6,14 @@
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <system_error>
 
 #include "core/dates.h"
 #include "core/fatal.h"
 #include "core/text.h"
 #include "md5.h"
+#include "merge/aliases.h"
 #include "package/language_files.h"
 #include "package/package.h"
 
@@ -436,9 +438,20 @@ ManifestGroup ReadGroup(const Section& section, Checker& check) {
         const std::string alias(text::Trim(std::string_view(e.value).substr(start, end - start)));
         start = end + 1;
         if (alias.empty()) continue;
-        if (alias.find_first_of(" \t=[]") != std::string::npos)
-          check.Error(e.line, "the alias \"" + alias + "\" holds a blank, \"=\" or a bracket: aliases are "
-                                                       "application names separated by \";\"");
+        // The installer writes each alias as the key of a ConfigNames.Ini line, and refuses
+        // one that such a key cannot hold.
+        const std::optional<char> forbidden = merge::AliasForbiddenCharacter(alias);
+        if (alias.find(' ') != std::string::npos) {
+          check.Error(e.line, "the alias \"" + alias + "\" holds a blank: aliases are application names "
+                                                       "separated by \";\"");
+        } else if (forbidden) {
+          const auto c = static_cast<unsigned char>(*forbidden);
+          const std::string what =
+              c < 0x20 || c == 0x7F ? "a control character" : "\"" + std::string(1, *forbidden) + "\"";
+          check.Error(e.line, "the alias \"" + alias + "\" holds " + what +
+                                  ", which a ConfigNames.Ini key cannot hold (the installer refuses it): "
+                                  "aliases are application names separated by \";\"");
+        }
         stored += (stored.empty() ? "" : ";") + alias;
       }
       g.alias = check.Text(e, stored);

@@ -9,6 +9,7 @@ the marker has acted, the key before it has been handled too.
 
 import os
 import re
+import time
 
 import harness as h
 
@@ -46,6 +47,30 @@ def start():
     wizard.wait_focus("NextButton", timeout=30)
     h.activate(wizard.hwnd)
     return wizard
+
+
+def stays(predicate, seconds, what):
+    """Checks, polling, that predicate() holds for `seconds` on end: for what must not change by
+    itself (the focus a user took must not be moved once the program's own moment has passed)."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        h.check(predicate(), f"{what} did not stay")
+        time.sleep(h.POLL_SECONDS)
+
+
+def arrival(wizard, event):
+    """A focus event of the reader as the name of the wizard's control it reached ("window" for
+    the wizard window itself, the class and text of any other window, a box's button say)."""
+    if event["hwnd"] == wizard.hwnd:
+        return "window"
+    # The wizard's controls are numbered from 1000 on; a box's own are not.
+    name = h.CONTROL_NAME.get(event["id"])
+    return name if name else f"{event['class']} {event['text']!r}"
+
+
+def arrivals(reader, wizard, since):
+    """The wizard's focus events since a mark of the reader, by control."""
+    return [arrival(wizard, e) for e in reader.events(wizard.app.pid, since)]
 
 
 def setup_folder(wizard):
@@ -144,7 +169,7 @@ def help_round_trip(wizard, page, focus, heading, step):
     beginning with `heading` and the maker notice, with only « Précédent »; Alt+P returns to the
     page and its focus. Returns the help text."""
     go(wizard, "F1", "ViewerPage", "ViewerText")
-    check_page(wizard, "ViewerPage", SIDE_BUTTONS, "ViewerText", None, step, title="VeLu - Aide ")
+    check_page(wizard, "ViewerPage", SIDE_BUTTONS, "ViewerText", "Aide", step, title="VeLu - Aide ")
     h.check_equal((wizard.text("ViewerCaption"), wizard.text("ViewerNameField")),
                   ("Source", "Aide logicielle"), "viewer caption and name")
     text = text_area(wizard, "ViewerText")

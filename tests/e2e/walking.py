@@ -129,12 +129,31 @@ def states(wizard, names):
             for n in names}
 
 
+BS_TYPEMASK, BS_DEFPUSHBUTTON = 0x0F, 0x01
+
+
+def default_buttons(wizard):
+    """The visible buttons styled as the default one (what a screen reader announces « par
+    défaut »): « Suivant » alone while it is shown and enabled, none otherwise."""
+    return [h.CONTROL_NAME.get(c["id"]) for c in wizard.controls()
+            if c["class"] == "Button" and c["visible"] and c["style"] & BS_TYPEMASK == BS_DEFPUSHBUTTON]
+
+
+def check_default_button(wizard, where):
+    shown = {c["id"]: c for c in wizard.controls() if c["visible"]}
+    next_button = shown.get(h.CONTROL["NextButton"])
+    expected = ["NextButton"] if next_button and next_button["enabled"] else []
+    h.check_equal(default_buttons(wizard), expected, f"the default button {where}")
+
+
 def check_page(wizard, page, buttons, focus, name, step, title=TITLE):
-    """The page shown, its bottom buttons, the control the focus settles on and the name a screen
-    reader gives it, the window title, labels, overlap and cut texts; then a screenshot."""
+    """The page shown, its bottom buttons (« Suivant », when shown, the default one), the control
+    the focus settles on and the name a screen reader gives it, the window title, labels, overlap
+    and cut texts; then a screenshot."""
     wizard.wait_page(page)
     wizard.wait_focus(focus, timeout=15)
     h.check_equal(wizard.buttons(), buttons, f"buttons of {page}")
+    check_default_button(wizard, f"on {page}")
     h.check_equal(h.focused(wizard.hwnd)["name"], name, f"name of the focused {focus}")
     h.check_equal(wizard.title(), title, f"title on {page}")
     h.check_equal(wizard.status(), "VeLu", f"status bar on {page}")
@@ -154,14 +173,17 @@ def go(wizard, key, page, focus):
 def tab_walk(wizard, order):
     """From order[0], which has the focus, Tab visits every control of order and comes back to
     order[0]; Shift+Tab visits them in the reverse order. A control that keeps Tab for itself
-    (a text area, say) would trap the walk there."""
+    (a text area, say) would trap the walk there. « Suivant » stays the one default button
+    wherever the focus is."""
     h.check_equal(wizard.focus(), order[0], "focus before Tab")
     for name in order[1:] + order[:1]:
         h.key("Tab")
         wizard.wait_focus(name, timeout=5)
+        check_default_button(wizard, f"with the focus on {name}")
     for name in reversed(order):
         h.key("shift+Tab")
         wizard.wait_focus(name, timeout=5)
+        check_default_button(wizard, f"with the focus on {name}")
 
 
 def help_round_trip(wizard, page, focus, heading, step):

@@ -14,6 +14,9 @@ What Wine cannot show, and how the test stands in for Windows:
   (the reader's "label"), and the objects' own names only where the program gives one itself
   (the help, the log, a viewed file), which comes through Wine as through Windows.
 - Wine's standard objects give no description: the descriptions heard are the program's own.
+- Wine's standard objects give every control the role « client »: a role is only checked to be
+  there (the program's wrapped objects pass their control's own on, as the backend test checks
+  against the object without the program's texts); on Windows it is the control's kind.
 - Wine focuses a window it activates when nothing in it has the focus, which Windows leaves to
   the window (this one never asks for it): after the final box, whose « Installer » was disabled
   under the focus, Wine alone stops on the window before « Fermer ».
@@ -72,13 +75,17 @@ def readable(reader, wizard, since):
 def settle(reader, wizard, since, last):
     """Waits until the wizard's focus events since the mark end on `last` (a control's name) and
     the stream has been quiet a moment (an extra event would come within milliseconds); returns
-    what was heard."""
+    what was heard. Every focused object answers with a role (the wrapped ones pass on their
+    control's)."""
     def done():
         events = readable(reader, wizard, since)
         return (events and w.arrival(wizard, events[-1]) == last and reader.quiet_for(0.5)
-                and [heard(wizard, e) for e in events])
-    return h.wait_for(done, 20, f"the focus to arrive on {last}",
-                      lambda: f"heard {[heard(wizard, e) for e in readable(reader, wizard, since)]}")
+                and events)
+    events = h.wait_for(done, 20, f"the focus to arrive on {last}",
+                        lambda: f"heard {[heard(wizard, e) for e in readable(reader, wizard, since)]}")
+    for e in events:
+        h.check(e["role"] is not None, f"{w.arrival(wizard, e)} gives no role")
+    return [heard(wizard, e) for e in events]
 
 
 def step(reader, wizard, keys, expected, what):

@@ -88,7 +88,8 @@ def _visible_boxes(app):
 
 
 def _arrival(wizard, page, timeout=15):
-    """"page" when the page shows, the message box when one opens first, None after the time."""
+    """"page" when the page shows, the message box when one opens before it, None after the
+    time."""
     def seen():
         boxes = _visible_boxes(wizard.app)
         if boxes:
@@ -118,6 +119,13 @@ def walk_pages(wizard):
             print("  Entrée pressed")
             wizard.wait_page(page, timeout=15)
         settle(wizard)
+        # A box that opens on the page it concerns (the « Attention » of the progress page).
+        boxes = _visible_boxes(wizard.app)
+        if boxes:
+            show_box(boxes[0], f"{number:02d}-box")
+            r.close_box(boxes[0])
+            print("  Entrée pressed")
+            settle(wizard)
         describe(wizard, f"{number:02d}-{page}")
     return True
 

@@ -7,25 +7,21 @@ namespace velu::app {
 using platform::Control;
 using platform::EventKind;
 
-void IdleTick(wizard::Installer& installer) {
-  wizard::FocusState& focus = installer.focus;
-  if (focus.focusCountdown > 0) {
-    --focus.focusCountdown;
-    if (focus.focusCountdown == 0) {
-      if (focus.pendingFocus != Control::None) installer.sys.ui.Focus(focus.pendingFocus);
-      focus.pendingFocus = Control::None;
-    }
-  } else if (focus.pendingFocus != Control::None) {
-    focus.focusCountdown = kPageFocusTicks;
-  }
-}
-
-std::optional<std::uint32_t> NextWaitTimeout(const wizard::FocusState& focus) {
-  if (focus.focusCountdown == 0 && focus.pendingFocus == Control::None) return std::nullopt;
-  return 1;
-}
-
 namespace {
+
+void DropPendingFocus(wizard::FocusState& focus) {
+  focus.pendingFocus = Control::None;
+  focus.focusCountdown = 0;
+}
+
+// Whether the focus is still where the page put it: the user has not moved it (by a screen
+// reader's command, say). When nothing of ours has the focus (the window is not active), the
+// pending move still applies.
+bool FocusNotMovedByUser(wizard::Installer& installer) {
+  const Control shown = installer.focus.shownFocus;
+  const Control now = installer.sys.ui.FocusedControl();
+  return shown == Control::None || now == Control::None || now == shown;
+}
 
 // Back in the window: the control that had the focus when it was left, else the page's own.
 void GiveFocusBack(wizard::Installer& installer) {
@@ -39,13 +35,56 @@ void GiveFocusBack(wizard::Installer& installer) {
   }
 }
 
+// The user acts before the page's control has the focus. A key first gives the focus to that
+// control, where it then acts (Space ticks the file row, Down changes the group, Tab goes on
+// from the control); a click leaves the focus where the user put it.
+void OnUserInput(wizard::Installer& installer, platform::InputKind input) {
+  wizard::FocusState& focus = installer.focus;
+  if (focus.pendingFocus == Control::None) return;
+  const Control pending = focus.pendingFocus;
+  DropPendingFocus(focus);
+  if (input == platform::InputKind::Key && FocusNotMovedByUser(installer)) installer.sys.ui.Focus(pending);
+}
+
 }  // namespace
+
+void StartFocusCountdown(wizard::Installer& installer, std::int32_t delayMs) {
+  wizard::FocusState& focus = installer.focus;
+  focus.focusCountdown = delayMs > 0 ? delayMs : 1;
+  focus.countedAtMs = installer.sys.clock.MonotonicMs();
+  focus.shownFocus = installer.sys.ui.FocusedControl();
+}
+
+void CountFocusDown(wizard::Installer& installer) {
+  wizard::FocusState& focus = installer.focus;
+  if (focus.pendingFocus == Control::None) {
+    focus.focusCountdown = 0;
+    return;
+  }
+  if (focus.focusCountdown <= 0) {
+    StartFocusCountdown(installer, kPageFocusDelayMs);
+    return;
+  }
+  const std::uint64_t now = installer.sys.clock.MonotonicMs();
+  const std::uint64_t elapsed = now > focus.countedAtMs ? now - focus.countedAtMs : 0;
+  focus.countedAtMs = now;
+  if (elapsed < static_cast<std::uint64_t>(focus.focusCountdown)) {
+    focus.focusCountdown -= static_cast<std::int32_t>(elapsed);
+    return;
+  }
+  const Control pending = focus.pendingFocus;
+  DropPendingFocus(focus);
+  if (FocusNotMovedByUser(installer)) installer.sys.ui.Focus(pending);
+}
+
+std::optional<std::uint32_t> NextWaitTimeout(const wizard::FocusState& focus) {
+  if (focus.pendingFocus == Control::None) return std::nullopt;
+  return focus.focusCountdown > 0 ? static_cast<std::uint32_t>(focus.focusCountdown) : 1u;
+}
 
 void HandleEvent(wizard::Installer& installer, const platform::Event& event) {
   switch (event.kind) {
     case EventKind::None:
-      IdleTick(installer);
-      break;
     case EventKind::OtherWindow:
       break;
     case EventKind::Close:
@@ -72,10 +111,15 @@ void HandleEvent(wizard::Installer& installer, const platform::Event& event) {
         installer.focus.rememberedFocus = event.control;
       }
       break;
+    case EventKind::UserInput:
+      OnUserInput(installer, event.input);
+      break;
   }
+  CountFocusDown(installer);
 }
 
 void RunEventLoop(wizard::Installer& installer) {
+  CountFocusDown(installer);
   while (!installer.quitRequested) {
     const platform::Event event = installer.sys.ui.WaitEvent(NextWaitTimeout(installer.focus));
     HandleEvent(installer, event);

@@ -10,16 +10,22 @@
 
 namespace velu::app {
 
-// Idle turns before the first page's focus is applied, and before a later page's.
-inline constexpr std::int32_t kFirstFocusTicks = 100;
-inline constexpr std::int32_t kPageFocusTicks = 50;
+// How long a page's explanation holds the focus before the page's own control gets it: on the
+// first page, and on the later ones. (The moments of the original design, which counted 100 and
+// 51 turns of a 1 ms wait, each lasting one tick of Windows' 15.6 ms clock.)
+inline constexpr std::int32_t kFirstFocusDelayMs = 1600;
+inline constexpr std::int32_t kPageFocusDelayMs = 800;
 
-// One idle turn: runs the focus countdown down, or arms it when a focus is pending.
-void IdleTick(wizard::Installer& installer);
-// The time-out of the next wait: 1 ms while a focus is pending (the countdown counts idle
-// turns), none otherwise so that an open wizard takes no processor time.
+// Starts counting down `delayMs` towards the pending focus now.
+void StartFocusCountdown(wizard::Installer& installer, std::int32_t delayMs);
+// Counts the time passed: starts the countdown of a focus a page has just named, or gives the
+// pending focus to its control once its time has come, unless the user moved the focus
+// meanwhile.
+void CountFocusDown(wizard::Installer& installer);
+// The time-out of the next wait: what is left of the countdown while a focus is pending, none
+// otherwise (an open wizard takes no processor time).
 std::optional<std::uint32_t> NextWaitTimeout(const wizard::FocusState& focus);
-// Handles one event of the wait.
+// Handles one event of the wait, then counts the focus countdown.
 void HandleEvent(wizard::Installer& installer, const platform::Event& event);
 // Waits and handles events until the user quits.
 void RunEventLoop(wizard::Installer& installer);

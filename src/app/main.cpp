@@ -120,6 +120,8 @@ void Run(wizard::Installer& installer) {
     return;
   }
   sys.ui.SetWordWrap(Control::ViewerText, true);
+  // No label comes before the log: named for a screen reader.
+  sys.ui.SetAccessibleName(Control::LogList, "Log");
 
   LogHeader(installer);
   ReadWindowsLanguage(installer);
@@ -147,7 +149,7 @@ void Run(wizard::Installer& installer) {
   sys.ui.SetTitle("VeLu pour " + installer.package.info.applicationName);
   sys.ui.ShowMainWindow();
   wizard::EnterWelcomePage(installer);
-  installer.focus.focusCountdown = kFirstFocusTicks;
+  StartFocusCountdown(installer, kFirstFocusDelayMs);
 
   // Whatever the start-up check does (a download accepted opens its address), the wizard then
   // enters its loop.

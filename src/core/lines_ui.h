@@ -51,6 +51,8 @@ class LinesUi : public platform::Ui {
   void Focus(platform::Control) override {}
   platform::Control FocusedControl() override { return platform::Control::None; }
   void SetStatusText(const std::string&) override {}
+  void SetAccessibleName(platform::Control, const std::string&) override {}
+  void SetAccessibleDescription(platform::Control, const std::string&) override {}
   platform::MessageAnswer ShowMessage(const std::string& title, const std::string& text,
                                       platform::MessageButtons buttons) override;
   std::string ChooseFolder(const std::string&, const std::string&) override { return {}; }

@@ -18,15 +18,17 @@ void Log::AddProgressLine(std::string_view text) {
 void Log::ClearProgress() { ui_.ClearText(Control::ProgressList); }
 
 void Log::ShowLogPage(Pages& pages) {
-  pages.ShowPage(Control::LogPage, buttons::Back);
+  pages.ShowPage(Control::LogPage, buttons::Back, Control::LogList);
   pages.SetPageFocus(Control::LogList);
-  ui_.Focus(Control::LogList);
   ui_.SetTitle("VeLu - Log");
 }
 
 void Log::ReportError(Pages& pages, std::string_view text) {
   AddLogLine(text);
-  pages.ShowPage(Control::LogPage, buttons::Cancel);
+  // The focus goes to the log, whose last line is the error: the control that had it is on a
+  // page now hidden, and a screen reader would be left on the window itself.
+  pages.ShowPage(Control::LogPage, buttons::Cancel, Control::LogList);
+  pages.SetPageFocus(Control::LogList);
 }
 
 }  // namespace velu::core

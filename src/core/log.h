@@ -24,7 +24,8 @@ inline constexpr int Help = 16;
 class Pages {
  public:
   virtual ~Pages() = default;
-  virtual void ShowPage(platform::Control page, int buttonSet) = 0;
+  // Shows the page with the buttons of the set, `focusNow` focused (None: the focus is left).
+  virtual void ShowPage(platform::Control page, int buttonSet, platform::Control focusNow) = 0;
   virtual void SetPageFocus(platform::Control control) = 0;
 };
 
@@ -41,7 +42,8 @@ class Log {
 
   // The log page with only the back button, the log list focused, title "VeLu - Log".
   void ShowLogPage(Pages& pages);
-  // Logs `text`, then shows the log page with only the cancel button (title and focus kept).
+  // Logs `text`, then shows the log page with only the cancel button, the log list focused (the
+  // title kept).
   void ReportError(Pages& pages, std::string_view text);
 
  private:

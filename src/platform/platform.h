@@ -193,6 +193,9 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual std::int64_t LocalNow() = 0;
+  // Milliseconds since a moment of the system's choice, never going back: delays are measured
+  // with it.
+  virtual std::uint64_t MonotonicMs() = 0;
   virtual void Sleep(std::uint32_t milliseconds) = 0;
 };
 
@@ -250,7 +253,15 @@ enum class EventKind {
   Activated,       // the main window became active
   Deactivated,     // the main window lost activation; `control` had the focus (None if none)
   OtherWindow,     // an event of another window: ignored by the loop
+  UserInput,       // the user acts on the main window (`input`); `control` has the focus
 };
+
+// What the user did, reported before the window acts on it. A key is one that is not a
+// shortcut and not a modifier alone (Shift, Ctrl, Alt, Windows, Insert, Caps Lock: a screen
+// reader's own keys and the key that silences it); the focused control receives it only when
+// WaitEvent is called next, so that the wizard may first move the focus. A click is a mouse
+// button pressed in the window's client area; the window acts on it at once.
+enum class InputKind { Key, Click };
 
 // What happened to a control. The wizard acts on clicks (buttons, check boxes) and on a
 // combo's selection change only: the focus merely moving never starts anything.
@@ -265,6 +276,7 @@ struct Event {
   Control control = Control::None;
   Command command = Command::None;
   ControlAction action = ControlAction::Other;  // for ControlEvent
+  InputKind input = InputKind::Key;             // for UserInput
 };
 
 // Keyboard shortcuts of the main window: taken before the focused control sees the key.
@@ -338,9 +350,17 @@ class Ui {
   virtual Control FocusedControl() = 0;  // None when no control of ours has the focus
   virtual void SetStatusText(const std::string& text) = 0;
 
+  // What a screen reader says of a control when it gets the focus: its name (a control named by
+  // no label before it) and its description (read after the name and on the screen reader's
+  // command). "" gives back what Windows would say by itself. Nothing that shows changes.
+  virtual void SetAccessibleName(Control control, const std::string& name) = 0;
+  virtual void SetAccessibleDescription(Control control, const std::string& description) = 0;
+
   // Modal dialogs: message boxes also work before the main window exists. The activation
   // changes a box, menu or dialog of ours causes never reach WaitEvent; when it closes, the
-  // control that had the focus before it has it again.
+  // control that had the focus before it has it again (none, when that control was disabled
+  // meanwhile: never the window itself). A box that leads elsewhere opens once the focus is
+  // there, so that the focus comes back straight to the control meant.
   virtual MessageAnswer ShowMessage(const std::string& title, const std::string& text,
                                     MessageButtons buttons) = 0;
   // The folder chooser: the chosen folder with a final "\", or "" when cancelled.

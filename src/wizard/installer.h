@@ -34,12 +34,18 @@ inline constexpr int BackOnly = 2;
 inline constexpr int CancelOnly = 1;
 }  // namespace button_sets
 
-// The keyboard focus: a page names the control to focus a moment after it is shown
-// (`pendingFocus`, applied when `focusCountdown` idle turns have passed), and the control that
-// had the focus when the window lost activation is given it back on return.
+// The keyboard focus. The welcome and group pages focus first the explanation a screen reader
+// should read and name the control to work with (`pendingFocus`), which gets the focus a moment
+// later: `focusCountdown` milliseconds, counted on the clock from the end of the page's entry. A
+// key the user presses in that moment moves the focus there at once (the key then acts on that
+// control); a click, or the focus moved by the user in any other way, drops the move: once the
+// user has acted, the program does not move the focus on its own. The control that had the focus
+// when the window lost activation is given it back on return.
 struct FocusState {
   platform::Control pendingFocus = platform::Control::None;
-  std::int32_t focusCountdown = 0;
+  std::int32_t focusCountdown = 0;      // milliseconds left; 0 while not yet counted
+  std::uint64_t countedAtMs = 0;        // the clock when the countdown was last counted
+  platform::Control shownFocus = platform::Control::None;  // focused when the countdown began
   platform::Control pageFocus = platform::Control::None;
   platform::Control rememberedFocus = platform::Control::None;
 };

@@ -15,10 +15,9 @@ using platform::Control;
 
 namespace {
 
-// The settings that end every page entry: the control focused now, the page's own control and
-// the one focused a moment later, and the page in use.
-void SetFocus(Installer& installer, Control now, Control pageFocus, Control pending, Control pageInUse) {
-  installer.sys.ui.Focus(now);
+// The settings that end every page entry, after the page is shown with the focus on `now`: the
+// page's own control and the one focused a moment later, and the page in use.
+void SetFocusState(Installer& installer, Control pageFocus, Control pending, Control pageInUse) {
   installer.focus.pageFocus = pageFocus;
   installer.focus.pendingFocus = pending;
   installer.memPageInUse = pageInUse;
@@ -34,39 +33,44 @@ std::string ActionCaption(const std::string& actionText) {
 }  // namespace
 
 void EnterActionPage(Installer& installer) {
-  ShowPage(installer, Control::ActionPage, button_sets::Middle);
-  SetFocus(installer, Control::ActionCombo, Control::ActionCombo, Control::None, Control::ActionPage);
+  ShowPage(installer, Control::ActionPage, button_sets::Middle, Control::ActionCombo);
+  SetFocusState(installer, Control::ActionCombo, Control::None, Control::ActionPage);
 }
 
 void EnterTargetPage(Installer& installer, bool preselectFolder) {
   SetDestinationPrompt(installer, preselectFolder);
-  ShowPage(installer, Control::TargetPage, button_sets::Middle);
-  SetFocus(installer, Control::VersionCombo, Control::VersionCombo, Control::None, Control::TargetPage);
+  ShowPage(installer, Control::TargetPage, button_sets::Middle, Control::VersionCombo);
+  SetFocusState(installer, Control::VersionCombo, Control::None, Control::TargetPage);
 }
 
 void EnterGroupPage(Installer& installer) {
   FillGroupCombo(installer);
-  ShowPage(installer, Control::GroupPage, button_sets::Middle);
-  SetFocus(installer, Control::GroupExplanation, Control::GroupCombo, Control::GroupCombo, Control::GroupPage);
+  ShowPage(installer, Control::GroupPage, button_sets::Middle, Control::GroupExplanation);
+  SetFocusState(installer, Control::GroupCombo, Control::GroupCombo, Control::GroupPage);
 }
 
 void EnterFilePage(Installer& installer) {
   FillFilePage(installer);
-  ShowPage(installer, Control::FilePage, button_sets::Middle);
-  SetFocus(installer, Control::FileListHeading, Control::FileList, Control::FileList, Control::FilePage);
+  // The list at once: the heading is its label, which a screen reader says as the list's name;
+  // a stop on the heading first would have it said twice.
+  ShowPage(installer, Control::FilePage, button_sets::Middle, Control::FileList);
+  SetFocusState(installer, Control::FileList, Control::None, Control::FilePage);
 }
 
 void EnterProgressPage(Installer& installer) {
-  if (!installer.operationsDone) {
+  const bool before = !installer.operationsDone;
+  if (before) {
     platform::Ui& ui = installer.sys.ui;
     ui.SetText(Control::ActionButton, ActionCaption(ui.Text(Control::ActionCombo)));
     WriteSummary(installer);
-    ScanSensitiveFunctions(installer);
   }
-  ShowPage(installer, Control::ProgressPage,
-           installer.operationsDone ? button_sets::CancelOnly : button_sets::Progress);
-  SetFocus(installer, Control::ProgressHeading, Control::ProgressList, Control::ProgressList,
-           Control::ProgressPage);
+  // The progress text at once, named by the heading, its label (as the file page's list).
+  ShowPage(installer, Control::ProgressPage, before ? button_sets::Progress : button_sets::CancelOnly,
+           Control::ProgressList);
+  // The scan's warning opens on the page it warns about, its text focused: closing the box gives
+  // the focus straight back there, never for a moment to the file page's list.
+  if (before) ScanSensitiveFunctions(installer);
+  SetFocusState(installer, Control::ProgressList, Control::None, Control::ProgressPage);
 }
 
 void ScanSensitiveFunctions(Installer& installer) {
@@ -102,6 +106,15 @@ void GoNext(Installer& installer) {
       break;
     case Control::TargetPage: {
       ReadTarget(installer);
+      FillGroupCombo(installer);
+      if (SeveralGroups(installer)) {
+        EnterGroupPage(installer);
+      } else {
+        SelectedGroup(installer);
+        EnterFilePage(installer);
+      }
+      // The warning opens on the page the user goes on to: closing the box gives the focus
+      // straight back to what that page focused (its explanation, or the file list).
       const jaws::JawsInstallation* target = installer.SelectedInstallation();
       if (target != nullptr && target->kind == jaws::InstallationKind::SharedSettings) {
         installer.sys.ui.ShowMessage(
@@ -109,13 +122,6 @@ void GoNext(Installer& installer) {
             "Vous avez selectionné un dossier de paramètres partagés.\nLes modifications vont affecter "
             "les fonctionnalités \n de tous les utilisateurs de cet ordinateur !",
             platform::MessageButtons::Ok);
-      }
-      FillGroupCombo(installer);
-      if (SeveralGroups(installer)) {
-        EnterGroupPage(installer);
-      } else {
-        SelectedGroup(installer);
-        EnterFilePage(installer);
       }
       break;
     }

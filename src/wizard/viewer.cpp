@@ -14,17 +14,18 @@ using platform::Control;
 
 namespace {
 
-// The viewer page with only the back button, its text focused and read from the top.
+// The viewer page with only the back button, its text focused and read from the top. No label
+// comes before the text (the name field does), so a screen reader hears `textName` as its name.
 void ShowViewer(Installer& installer, const std::string& caption, const std::string& name,
-                const std::string& text) {
+                const std::string& textName, const std::string& text) {
   platform::Ui& ui = installer.sys.ui;
   ui.SetText(Control::ViewerCaption, caption);
   ui.SetText(Control::ViewerNameField, name);
   ui.SetText(Control::ViewerText, text);
+  ui.SetAccessibleName(Control::ViewerText, textName);
   ui.MoveCaretToStart(Control::ViewerText);
-  ShowPage(installer, Control::ViewerPage, button_sets::BackOnly);
+  ShowPage(installer, Control::ViewerPage, button_sets::BackOnly, Control::ViewerText);
   installer.focus.pageFocus = Control::ViewerText;
-  ui.Focus(Control::ViewerText);
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ std::string HelpFor(Control pageInUse, const std::string& programName) {
 
 void ShowHelp(Installer& installer) {
   installer.sys.ui.SetTitle("VeLu - Aide ");
-  ShowViewer(installer, "Source", "Aide logicielle", HelpFor(installer.memPageInUse, "VeLu"));
+  ShowViewer(installer, "Source", "Aide logicielle", "Aide", HelpFor(installer.memPageInUse, "VeLu"));
 }
 
 void ShowFile(Installer& installer, int fileIndex) {
@@ -77,7 +78,7 @@ void ShowFile(Installer& installer, int fileIndex) {
                                    std::min<std::size_t>(static_cast<std::size_t>(std::max(file.size, 0)),
                                                          package.fileBuffer.size()));
       const std::string bytes(begin, std::find(begin, end, std::uint8_t{0}));
-      ShowViewer(installer, "Fichier interne :", file.name, text::Cp1252ToUtf8(bytes));
+      ShowViewer(installer, "Fichier interne :", file.name, file.name, text::Cp1252ToUtf8(bytes));
       return;
     }
   }

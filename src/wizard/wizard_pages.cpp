@@ -48,18 +48,47 @@ void ShowGroupAliases(Installer& installer, int group) {
 
 }  // namespace
 
-void ShowPage(Installer& installer, Control page, int buttonSet) {
+// A page's explanation, which the page focuses first so that a screen reader reads it, is also
+// the description of the control the focus moves to next: the screen reader's command for the
+// focused control's description says it again once the focus has moved. (The headings of the
+// file and progress pages are their lists' labels, which name the lists already.)
+struct Explanation {
+  Control page;
+  Control explanation;
+  Control control;
+};
+constexpr std::array<Explanation, 2> kExplanations = {{
+    {Control::WelcomePage, Control::WelcomeText, Control::NextButton},
+    {Control::GroupPage, Control::GroupExplanation, Control::GroupCombo},
+}};
+
+void ShowPage(Installer& installer, Control page, int buttonSet, Control focusNow) {
   platform::Ui& ui = installer.sys.ui;
   installer.focus.pendingFocus = Control::None;
   installer.focus.focusCountdown = 0;
-  for (const Control p : kPages) ShowAndEnable(ui, p, false);
-  for (const ButtonBit& b : kButtons) ShowAndEnable(ui, b.control, (buttonSet & b.bit) != 0);
+  for (const Explanation& e : kExplanations)
+    ui.SetAccessibleDescription(e.control, e.page == page ? ui.Text(e.explanation) : "");
+  // What stays or comes on screen first, then the focus, and only then the rest goes: hiding the
+  // control that has the focus would move it to the window for a moment, and a screen reader
+  // would read that stop before the control meant.
   ShowAndEnable(ui, page, true);
+  for (const ButtonBit& b : kButtons) {
+    if ((buttonSet & b.bit) != 0) ShowAndEnable(ui, b.control, true);
+  }
   installer.currentPage = page;
+  if (focusNow != Control::None) ui.Focus(focusNow);
+  for (const Control p : kPages) {
+    if (p != page) ShowAndEnable(ui, p, false);
+  }
+  for (const ButtonBit& b : kButtons) {
+    if ((buttonSet & b.bit) == 0) ShowAndEnable(ui, b.control, false);
+  }
   ui.SetStatusText("VeLu");
 }
 
-void LogPages::ShowPage(Control page, int buttonSet) { wizard::ShowPage(installer_, page, buttonSet); }
+void LogPages::ShowPage(Control page, int buttonSet, Control focusNow) {
+  wizard::ShowPage(installer_, page, buttonSet, focusNow);
+}
 
 void FillWelcomePage(Installer& installer) {
   platform::Ui& ui = installer.sys.ui;
@@ -93,8 +122,7 @@ void FillWelcomePage(Installer& installer) {
 
 void EnterWelcomePage(Installer& installer) {
   FillWelcomePage(installer);
-  ShowPage(installer, Control::WelcomePage, button_sets::Welcome);
-  installer.sys.ui.Focus(Control::WelcomeText);
+  ShowPage(installer, Control::WelcomePage, button_sets::Welcome, Control::WelcomeText);
   installer.focus.pageFocus = Control::NextButton;
   installer.focus.pendingFocus = Control::NextButton;
   installer.memPageInUse = Control::WelcomePage;

@@ -11,15 +11,17 @@
 
 namespace velu::wizard {
 
-// The only way a page becomes visible: clears the pending focus, hides every page, shows the
-// bottom buttons of `buttonSet`, shows `page`, resets the status text.
-void ShowPage(Installer& installer, platform::Control page, int buttonSet);
+// The only way a page becomes visible: clears the pending focus, shows `page` and the bottom
+// buttons of `buttonSet`, gives `focusNow` the focus (None: leaves it), hides the other pages
+// and buttons, resets the status text. A page with an explanation gives it as the description of
+// the control its focus moves to.
+void ShowPage(Installer& installer, platform::Control page, int buttonSet, platform::Control focusNow);
 
 // Page switching as the log page reaches it (core::Log::ShowLogPage, ReportError).
 class LogPages final : public core::Pages {
  public:
   explicit LogPages(Installer& installer) : installer_(installer) {}
-  void ShowPage(platform::Control page, int buttonSet) override;
+  void ShowPage(platform::Control page, int buttonSet, platform::Control focusNow) override;
   void SetPageFocus(platform::Control control) override { installer_.focus.pageFocus = control; }
 
  private:

@@ -204,6 +204,11 @@ class Inspector:
     def richtext(self, hwnd):
         return self.ask(f"richtext {hwnd}")["text"]
 
+    def accessible(self, hwnd):
+        """What the window's accessible object answers a screen reader: name, description,
+        role (Wine's own objects name a control by its window text and describe nothing)."""
+        return self.ask(f"accessible {hwnd}")
+
     def message_boxes(self, pid):
         return self.ask(f"msgbox {pid}")["boxes"]
 
@@ -320,8 +325,74 @@ class App:
 
 
 def stop_all():
+    while _readers:
+        _readers.pop().close()
     while _started:
         _started.pop().stop()
+
+
+# ---------------------------------------------------------------------------------------------
+# A screen reader of our own: e2e_reader (beside the inspector) in another process
+
+_readers = []
+
+
+class Reader:
+    """The focus events of the programs as a screen reader receives them (a WinEvent hook out of
+    context), each with what the focused object answers through Active Accessibility: name,
+    description, role, and the label Windows would name a field by. Start it before the program,
+    so that the first focus is heard; `events(pid)` keeps one program's.
+
+    Wine cannot show everything: its standard objects name a control by its own window text and
+    describe nothing, so a control's name is judged by Windows' label rule (`label`), and only
+    the names and descriptions the program gives itself come through `name` and `description`
+    as a screen reader on Windows hears them."""
+
+    def __init__(self):
+        exe = os.path.join(os.path.dirname(Settings.inspector), "e2e_reader.exe")
+        self._process = subprocess.Popen([WINE64, exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                         stderr=subprocess.DEVNULL, env=ENV)
+        self._events = []
+        self._last = time.monotonic()
+        self._lock = threading.Lock()
+        self._ready = threading.Event()
+        threading.Thread(target=self._read, daemon=True).start()
+        _readers.append(self)
+        check(self._ready.wait(60), "the reader did not start")
+
+    def _read(self):
+        for line in self._process.stdout:
+            item = json.loads(line.decode("utf-8"))
+            if item.get("ready"):
+                self._ready.set()
+                continue
+            with self._lock:
+                self._events.append(item)
+                self._last = time.monotonic()
+
+    def mark(self):
+        """A place in the stream: events(since=mark) gives what came after it."""
+        with self._lock:
+            return len(self._events)
+
+    def events(self, pid, since=0):
+        with self._lock:
+            return [e for e in self._events[since:] if e["pid"] == pid]
+
+    def quiet_for(self, seconds):
+        """Whether no event came for that long."""
+        with self._lock:
+            return time.monotonic() - self._last >= seconds
+
+    def close(self):
+        if self._process.poll() is None:
+            try:
+                self._process.stdin.write(b"quit\n")
+                self._process.stdin.flush()
+                self._process.wait(timeout=10)
+            except Exception:
+                self._process.kill()
+                self._process.wait()
 
 
 # ---------------------------------------------------------------------------------------------
@@ -411,9 +482,13 @@ def field_name(controls, field):
 
 def accessible_name(controls, control):
     """The name a screen reader announces: a field's label, else the control's own text,
-    without the access-key marker."""
+    without the access-key marker. A field with no label before it (a text read by its content)
+    is named by what its accessible object answers: the name the program gives it."""
     if control["class"] in LABELLED_CLASSES:
-        return field_name(controls, control)
+        label = field_name(controls, control)
+        if label is None:
+            return inspector().accessible(control["hwnd"])["name"]
+        return label
     return re.sub(r"&(.)", r"\1", control["text"])
 
 

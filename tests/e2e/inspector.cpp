@@ -19,6 +19,9 @@
 //   combo HWND              items and current selection
 //   listview HWND           columns, rows with the text of each column, check and selection
 //   richtext HWND           the whole text
+//   accessible HWND         what the window's accessible object (OBJID_CLIENT, through
+//                           AccessibleObjectFromWindow as a screen reader asks) answers: name,
+//                           description (null when it gives none), role
 //   msgbox PID              the dialogs (#32770) of that process: title, text, buttons
 //   menu PID                the open popup menus of that process: items (id, text, separator,
 //                           greyed, highlighted)
@@ -34,6 +37,7 @@
 // into the program and call it there: menus and fonts cannot be read from another process.
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 #include <fcntl.h>
 #include <tlhelp32.h>
 #include <io.h>
@@ -487,6 +491,44 @@ std::string CmdRichText(HWND hwnd) {
   return Object().Add("ok", "true").Add("text", Quote(WindowText(hwnd))).Str();
 }
 
+std::string AccessibleText(IAccessible* object, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR text = nullptr;
+  if (FAILED((object->*get)(self, &text)) || text == nullptr) return "null";
+  const std::string out = Quote(std::wstring(text, SysStringLen(text)));
+  SysFreeString(text);
+  return out;
+}
+
+std::string CmdAccessible(HWND hwnd) {
+  if (!IsWindow(hwnd)) return Error("no such window");
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&object))) ||
+      object == nullptr) {
+    return Error("no accessible object");
+  }
+  VARIANT self, role;
+  VariantInit(&self);
+  VariantInit(&role);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  const std::string roleText =
+      SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4 ? std::to_string(role.lVal) : "null";
+  VariantClear(&role);
+  const std::string answer = Object()
+                                 .Add("ok", "true")
+                                 .Add("name", AccessibleText(object, &IAccessible::get_accName))
+                                 .Add("description", AccessibleText(object, &IAccessible::get_accDescription))
+                                 .Add("role", roleText)
+                                 .Str();
+  object->Release();
+  return answer;
+}
+
 std::string CmdMsgBox(DWORD pid) {
   std::vector<std::string> boxes;
   for (HWND hwnd : TopLevelWindows()) {
@@ -685,6 +727,7 @@ std::string Answer(const std::string& line, bool* quit) {
   if (command == "combo") return CmdCombo(ParseHwnd(arg));
   if (command == "listview") return CmdListView(ParseHwnd(arg));
   if (command == "richtext") return CmdRichText(ParseHwnd(arg));
+  if (command == "accessible") return CmdAccessible(ParseHwnd(arg));
   if (command == "msgbox") return CmdMsgBox(static_cast<DWORD>(std::strtoul(arg.c_str(), nullptr, 10)));
   if (command == "menu") return CmdMenu(static_cast<DWORD>(std::strtoul(arg.c_str(), nullptr, 10)));
   if (command == "fits") return CmdFits(ParseHwnd(arg));
@@ -696,6 +739,8 @@ std::string Answer(const std::string& line, bool* quit) {
 }  // namespace
 
 int wmain() {
+  // Accessible objects come from other processes through COM; no window of ours needs a pump.
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stdin), _O_BINARY);
   std::string line;

@@ -84,7 +84,8 @@ def test_rows_menu_viewer_and_kept_marks():
     # Enter on « Visualiser »: the file as packed, read from its first line, « Précédent » only.
     h.key("Return")
     w.wait_menu_closed(wizard)
-    w.check_page(wizard, "ViewerPage", w.SIDE_BUTTONS, "ViewerText", None, "03-viewer",
+    # The text is named after the file for a screen reader (no label comes before it).
+    w.check_page(wizard, "ViewerPage", w.SIDE_BUTTONS, "ViewerText", "Notepad.jss", "03-viewer",
                  title="VeLu - Visualisation de fichier")
     h.check_equal((wizard.text("ViewerCaption"), wizard.text("ViewerNameField")),
                   ("Fichier interne :", "Notepad.jss"), "viewer caption and name")

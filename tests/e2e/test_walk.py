@@ -184,7 +184,7 @@ def test_forward_and_back_by_keyboard():
     # The log: only « Précédent »; help asked there is the progress page's; Back from that help
     # goes to the progress page, not to the log.
     w.go(wizard, "alt+F1", "LogPage", "LogList")
-    w.check_page(wizard, "LogPage", w.SIDE_BUTTONS, "LogList", None, "07-log", title="VeLu - Log")
+    w.check_page(wizard, "LogPage", w.SIDE_BUTTONS, "LogList", "Log", "07-log", title="VeLu - Log")
     h.check_equal(wizard.text("BackButton"), "&Précédent", "the log's one button")
     log = w.text_area(wizard, "LogList")
     h.check("Main Exe in Use : " + w.setup_folder(wizard) + "Setup.exe" in log,

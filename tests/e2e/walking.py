@@ -9,6 +9,7 @@ the marker has acted, the key before it has been handled too.
 
 import os
 import re
+import time
 
 import harness as h
 
@@ -46,6 +47,30 @@ def start():
     wizard.wait_focus("NextButton", timeout=30)
     h.activate(wizard.hwnd)
     return wizard
+
+
+def stays(predicate, seconds, what):
+    """Checks, polling, that predicate() holds for `seconds` on end: for what must not change by
+    itself (the focus a user took must not be moved once the program's own moment has passed)."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        h.check(predicate(), f"{what} did not stay")
+        time.sleep(h.POLL_SECONDS)
+
+
+def arrival(wizard, event):
+    """A focus event of the reader as the name of the wizard's control it reached ("window" for
+    the wizard window itself, the class and text of any other window, a box's button say)."""
+    if event["hwnd"] == wizard.hwnd:
+        return "window"
+    # The wizard's controls are numbered from 1000 on; a box's own are not.
+    name = h.CONTROL_NAME.get(event["id"])
+    return name if name else f"{event['class']} {event['text']!r}"
+
+
+def arrivals(reader, wizard, since):
+    """The wizard's focus events since a mark of the reader, by control."""
+    return [arrival(wizard, e) for e in reader.events(wizard.app.pid, since)]
 
 
 def setup_folder(wizard):
@@ -104,12 +129,31 @@ def states(wizard, names):
             for n in names}
 
 
+BS_TYPEMASK, BS_DEFPUSHBUTTON = 0x0F, 0x01
+
+
+def default_buttons(wizard):
+    """The visible buttons styled as the default one (what a screen reader announces « par
+    défaut »): « Suivant » alone while it is shown and enabled, none otherwise."""
+    return [h.CONTROL_NAME.get(c["id"]) for c in wizard.controls()
+            if c["class"] == "Button" and c["visible"] and c["style"] & BS_TYPEMASK == BS_DEFPUSHBUTTON]
+
+
+def check_default_button(wizard, where):
+    shown = {c["id"]: c for c in wizard.controls() if c["visible"]}
+    next_button = shown.get(h.CONTROL["NextButton"])
+    expected = ["NextButton"] if next_button and next_button["enabled"] else []
+    h.check_equal(default_buttons(wizard), expected, f"the default button {where}")
+
+
 def check_page(wizard, page, buttons, focus, name, step, title=TITLE):
-    """The page shown, its bottom buttons, the control the focus settles on and the name a screen
-    reader gives it, the window title, labels, overlap and cut texts; then a screenshot."""
+    """The page shown, its bottom buttons (« Suivant », when shown, the default one), the control
+    the focus settles on and the name a screen reader gives it, the window title, labels, overlap
+    and cut texts; then a screenshot."""
     wizard.wait_page(page)
     wizard.wait_focus(focus, timeout=15)
     h.check_equal(wizard.buttons(), buttons, f"buttons of {page}")
+    check_default_button(wizard, f"on {page}")
     h.check_equal(h.focused(wizard.hwnd)["name"], name, f"name of the focused {focus}")
     h.check_equal(wizard.title(), title, f"title on {page}")
     h.check_equal(wizard.status(), "VeLu", f"status bar on {page}")
@@ -129,14 +173,17 @@ def go(wizard, key, page, focus):
 def tab_walk(wizard, order):
     """From order[0], which has the focus, Tab visits every control of order and comes back to
     order[0]; Shift+Tab visits them in the reverse order. A control that keeps Tab for itself
-    (a text area, say) would trap the walk there."""
+    (a text area, say) would trap the walk there. « Suivant » stays the one default button
+    wherever the focus is."""
     h.check_equal(wizard.focus(), order[0], "focus before Tab")
     for name in order[1:] + order[:1]:
         h.key("Tab")
         wizard.wait_focus(name, timeout=5)
+        check_default_button(wizard, f"with the focus on {name}")
     for name in reversed(order):
         h.key("shift+Tab")
         wizard.wait_focus(name, timeout=5)
+        check_default_button(wizard, f"with the focus on {name}")
 
 
 def help_round_trip(wizard, page, focus, heading, step):
@@ -144,7 +191,7 @@ def help_round_trip(wizard, page, focus, heading, step):
     beginning with `heading` and the maker notice, with only « Précédent »; Alt+P returns to the
     page and its focus. Returns the help text."""
     go(wizard, "F1", "ViewerPage", "ViewerText")
-    check_page(wizard, "ViewerPage", SIDE_BUTTONS, "ViewerText", None, step, title="VeLu - Aide ")
+    check_page(wizard, "ViewerPage", SIDE_BUTTONS, "ViewerText", "Aide", step, title="VeLu - Aide ")
     h.check_equal((wizard.text("ViewerCaption"), wizard.text("ViewerNameField")),
                   ("Source", "Aide logicielle"), "viewer caption and name")
     text = text_area(wizard, "ViewerText")

@@ -505,6 +505,35 @@ void RecordingUi::RemoveFirstLine(platform::Control control) {
   if (!lines.empty()) lines.erase(lines.begin());
 }
 
+namespace {
+
+// The page a control lies on (None for the bottom buttons and the pages), from the numbering of
+// platform.h: each page's controls from 20 on, ten numbers a page.
+platform::Control PageOf(platform::Control control) {
+  const int value = static_cast<int>(control);
+  if (value < 20 || value >= 110) return platform::Control::None;
+  const int tens = value / 10;  // 2..10
+  return static_cast<platform::Control>(tens <= 3 ? 1 : tens - 2);
+}
+
+}  // namespace
+
+void RecordingUi::SetVisible(platform::Control control, bool visible) {
+  At(control).visible = visible;
+  if (!visible && focused != platform::Control::None && (focused == control || PageOf(focused) == control)) {
+    focused = platform::Control::None;
+    focusHistory.push_back(platform::Control::None);
+  }
+}
+
+void RecordingUi::SetEnabled(platform::Control control, bool enabled) {
+  At(control).enabled = enabled;
+  if (!enabled && focused != platform::Control::None && (focused == control || PageOf(focused) == control)) {
+    focused = platform::Control::None;
+    focusHistory.push_back(platform::Control::None);
+  }
+}
+
 void RecordingUi::Focus(platform::Control control) {
   focused = control;
   focusHistory.push_back(control);
@@ -546,14 +575,20 @@ void RecordingUi::ShowPopupMenu(const std::vector<platform::MenuItem>& items, in
 
 platform::Event RecordingUi::WaitEvent(std::optional<std::uint32_t> timeoutMs) {
   waits.push_back(timeoutMs);
+  if (keyHeld_) {
+    keysDeliveredTo.push_back(focused);
+    keyHeld_ = false;
+  }
   if (onWait) onWait(*this);
   if (!events.empty()) {
     idleWaits_ = 0;
     platform::Event e = events.front();
     events.pop_front();
+    keyHeld_ = e.kind == platform::EventKind::UserInput && e.input == platform::InputKind::Key;
     return e;
   }
   if (!timeoutMs || ++idleWaits_ > maxIdleWaits) return {platform::EventKind::Close, {}, {}};
+  if (clock != nullptr) clock->monotonicMs += *timeoutMs;
   return {};
 }
 

@@ -211,9 +211,14 @@ class FakeSound final : public platform::Sound {
 class FakeClock final : public platform::Clock {
  public:
   std::int64_t now = 1733760300;  // 2024-12-09 16:05:00
+  std::uint64_t monotonicMs = 1000;  // advanced by Sleep and by the user interface's idle waits
   std::vector<std::uint32_t> sleeps;
   std::int64_t LocalNow() override { return now; }
-  void Sleep(std::uint32_t milliseconds) override { sleeps.push_back(milliseconds); }
+  std::uint64_t MonotonicMs() override { return monotonicMs; }
+  void Sleep(std::uint32_t milliseconds) override {
+    sleeps.push_back(milliseconds);
+    monotonicMs += milliseconds;
+  }
 };
 
 class FakeCrypto final : public platform::Crypto {
@@ -231,6 +236,7 @@ class RecordingUi final : public platform::Ui {
   };
   struct ControlState {
     std::string text;
+    std::string accessibleName, accessibleDescription;
     bool visible = true, enabled = true, checked = false, wordWrap = false;
     std::vector<Row> rows;
     int selected = -1;
@@ -254,6 +260,8 @@ class RecordingUi final : public platform::Ui {
   int maxIdleWaits = 100000;
   // Called at each WaitEvent before the queue is looked at (lets a test react to the state).
   std::function<void(RecordingUi&)> onWait;
+  // When set, an idle wait with a time-out lets that much time pass on this clock.
+  FakeClock* clock = nullptr;
 
   // --- inspection
   bool built = false, shown = false, shortcutsBuilt = false;
@@ -261,6 +269,9 @@ class RecordingUi final : public platform::Ui {
   std::string title = "VeLu";
   std::string statusText;
   platform::Control focused = platform::Control::None;
+  // Every focus change, in order. As in the window, hiding or disabling the focused control or
+  // the page holding it takes the focus away (Windows gives it to the window itself, a stop a
+  // screen reader reads out): that shows here as Control::None.
   std::vector<platform::Control> focusHistory;
   std::vector<Message> messages;
   std::vector<std::pair<std::string, std::string>> asks;  // AskText (title, prompt)
@@ -268,6 +279,9 @@ class RecordingUi final : public platform::Ui {
   std::vector<std::pair<int, int>> menuOffsets;              // where each menu opened
   std::vector<std::pair<std::string, std::string>> folderAsks;  // ChooseFolder (title, initial)
   std::vector<std::optional<std::uint32_t>> waits;  // the time-out of every WaitEvent
+  // Where each key reported as UserInput went: the control focused at the next WaitEvent, as
+  // the window delivers it.
+  std::vector<platform::Control> keysDeliveredTo;
   std::map<platform::Control, ControlState> controls;
 
   ControlState& At(platform::Control c) { return controls[c]; }
@@ -282,9 +296,9 @@ class RecordingUi final : public platform::Ui {
   bool Exists(platform::Control control) override;
   void SetText(platform::Control control, const std::string& text) override;
   std::string Text(platform::Control control) override;
-  void SetVisible(platform::Control control, bool visible) override { At(control).visible = visible; }
+  void SetVisible(platform::Control control, bool visible) override;
   bool IsVisible(platform::Control control) override { return At(control).visible; }
-  void SetEnabled(platform::Control control, bool enabled) override { At(control).enabled = enabled; }
+  void SetEnabled(platform::Control control, bool enabled) override;
   bool IsEnabled(platform::Control control) override { return At(control).enabled; }
   void SetChecked(platform::Control control, bool checked) override { At(control).checked = checked; }
   bool IsChecked(platform::Control control) override { return At(control).checked; }
@@ -306,6 +320,12 @@ class RecordingUi final : public platform::Ui {
   void Focus(platform::Control control) override;
   platform::Control FocusedControl() override { return focused; }
   void SetStatusText(const std::string& text) override { statusText = text; }
+  void SetAccessibleName(platform::Control control, const std::string& name) override {
+    At(control).accessibleName = name;
+  }
+  void SetAccessibleDescription(platform::Control control, const std::string& description) override {
+    At(control).accessibleDescription = description;
+  }
   platform::MessageAnswer ShowMessage(const std::string& title, const std::string& text,
                                       platform::MessageButtons buttons) override;
   std::string ChooseFolder(const std::string& title, const std::string& initial) override;
@@ -316,6 +336,7 @@ class RecordingUi final : public platform::Ui {
 
  private:
   int idleWaits_ = 0;
+  bool keyHeld_ = false;
 };
 
 // All of it together.
@@ -331,6 +352,10 @@ class FakePlatform {
   FakeClock clock;
   FakeCrypto crypto;
   RecordingUi ui;
+
+  FakePlatform() { ui.clock = &clock; }
+  FakePlatform(const FakePlatform&) = delete;
+  FakePlatform& operator=(const FakePlatform&) = delete;
 
   platform::Platform Get() {
     return {files, registry, shell, processes, instance, network, sound, clock, crypto, ui};

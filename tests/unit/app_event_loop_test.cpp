@@ -1,4 +1,5 @@
-// The event loop: focus countdown, idle waits, activation, routing.
+// The event loop: the focus countdown on the clock, the user's keys and clicks in it, idle
+// waits, activation, routing.
 #include <gtest/gtest.h>
 
 #include "app/event_loop.h"
@@ -11,55 +12,148 @@ namespace {
 using platform::Control;
 using platform::Event;
 using platform::EventKind;
+using platform::InputKind;
 
 struct Loop {
   test::FakePlatform fake;
   wizard::Installer installer{fake.Get()};
   Loop() { fake.ui.BuildMainWindow(); }
-  void Idle(int turns) {
-    for (int i = 0; i < turns; ++i) HandleEvent(installer, {});
+  // Time passes, then the wait ends without an event.
+  void Idle(std::uint64_t ms) {
+    fake.clock.monotonicMs += ms;
+    HandleEvent(installer, {});
   }
+  void Input(InputKind input) {
+    Event event;
+    event.kind = EventKind::UserInput;
+    event.input = input;
+    HandleEvent(installer, event);
+  }
+  // A page shown with the focus on `now`, naming `pending` for later, as the page entries do;
+  // the loop's turn that showed it ends.
+  void Enter(Control page, Control now, Control pending) {
+    wizard::ShowPage(installer, page, wizard::button_sets::Middle, now);
+    installer.focus.pendingFocus = pending;
+    HandleEvent(installer, {EventKind::OtherWindow, {}, {}});
+  }
+  std::vector<Control>& focuses() { return fake.ui.focusHistory; }
 };
 
-TEST(AppEventLoop, FirstFocusAfterHundredIdleTurnsLaterOnesAfterFiftyOne) {
+TEST(AppEventLoop, FirstFocusAfterOnePointSixSecondsLaterOnesAfterPointEight) {
   Loop l;
   wizard::EnterWelcomePage(l.installer);
-  l.installer.focus.focusCountdown = kFirstFocusTicks;
-  EXPECT_EQ(l.fake.ui.focused, Control::WelcomeText);
-  l.Idle(99);
+  StartFocusCountdown(l.installer, kFirstFocusDelayMs);
+  l.Idle(1599);
   EXPECT_EQ(l.fake.ui.focused, Control::WelcomeText);
   l.Idle(1);
   EXPECT_EQ(l.fake.ui.focused, Control::NextButton);
   EXPECT_EQ(l.installer.focus.pendingFocus, Control::None);
 
-  // A later page entry: ShowPage clears the countdown, the page names its control.
-  wizard::ShowPage(l.installer, Control::GroupPage, wizard::button_sets::Middle);
-  l.fake.ui.Focus(Control::GroupExplanation);
-  l.installer.focus.pendingFocus = Control::GroupCombo;
-  l.Idle(50);
+  // A later page: its entry's turn starts the countdown, real time runs it down whatever the
+  // number of turns (events that are no input of the user's come and go meanwhile).
+  l.Enter(Control::GroupPage, Control::GroupExplanation, Control::GroupCombo);
+  for (int i = 0; i < 7; ++i) l.Idle(100);
+  HandleEvent(l.installer, {EventKind::ControlEvent, Control::GroupCombo, {}});
+  l.Idle(99);
   EXPECT_EQ(l.fake.ui.focused, Control::GroupExplanation);
   l.Idle(1);
   EXPECT_EQ(l.fake.ui.focused, Control::GroupCombo);
-  l.Idle(200);
-  EXPECT_EQ(l.fake.ui.focusHistory.back(), Control::GroupCombo);
-  EXPECT_EQ(l.fake.ui.focusHistory.size(), 4u);
+  l.Idle(5000);
+  EXPECT_EQ(l.focuses(), (std::vector<Control>{Control::WelcomeText, Control::NextButton,
+                                               Control::GroupExplanation, Control::GroupCombo}));
 }
 
-TEST(AppEventLoop, WaitsWithoutTimeOutOnceTheFocusHasLanded) {
+TEST(AppEventLoop, WaitsForWhatIsLeftOfTheCountdownThenWithoutTimeOut) {
   Loop l;
   wizard::EnterWelcomePage(l.installer);
-  // Each 1 ms wait without an event is one idle turn; the unbounded wait gets Close.
+  // One wait for the whole pause (the fake's clock moves by the wait's time-out); once the focus
+  // has landed, an unbounded wait (which the fake answers with Close).
   RunEventLoop(l.installer);
-  const auto& waits = l.fake.ui.waits;
-  ASSERT_EQ(waits.size(), 52u);
-  for (std::size_t i = 0; i + 1 < waits.size(); ++i) EXPECT_EQ(waits[i], 1u) << i;
-  EXPECT_EQ(waits.back(), std::nullopt);
+  EXPECT_EQ(l.fake.ui.waits, (std::vector<std::optional<std::uint32_t>>{kPageFocusDelayMs, std::nullopt}));
   EXPECT_EQ(l.fake.ui.focused, Control::NextButton);
   EXPECT_TRUE(l.installer.quitRequested);
 
+  // An event 300 ms into the pause: the next wait is for the rest of it.
+  Loop busy;
+  wizard::EnterWelcomePage(busy.installer);
+  busy.fake.ui.events = {{EventKind::ControlEvent, Control::ScriptField, {}}};
+  busy.fake.ui.onWait = [&busy](test::RecordingUi& ui) {
+    if (ui.waits.size() == 1) busy.fake.clock.monotonicMs += 300;
+  };
+  RunEventLoop(busy.installer);
+  EXPECT_EQ(busy.fake.ui.waits,
+            (std::vector<std::optional<std::uint32_t>>{kPageFocusDelayMs, kPageFocusDelayMs - 300, std::nullopt}));
+  EXPECT_EQ(busy.fake.ui.focused, Control::NextButton);
+
   EXPECT_EQ(NextWaitTimeout({}), std::nullopt);
-  EXPECT_EQ(NextWaitTimeout({Control::FileList, 0, {}, {}}), 1u);
-  EXPECT_EQ(NextWaitTimeout({Control::None, 3, {}, {}}), 1u);
+  wizard::FocusState counting;
+  counting.pendingFocus = Control::FileList;
+  counting.focusCountdown = 123;
+  EXPECT_EQ(NextWaitTimeout(counting), 123u);
+}
+
+// A key in the pause: the move is made at once, once, and the key acts on the page's control.
+TEST(AppEventLoop, AKeyInThePauseMovesTheFocusAtOnceAndGoesToThePagesControl) {
+  struct Case {
+    Control page, now, pending;
+  };
+  for (const Case& c : {Case{Control::WelcomePage, Control::WelcomeText, Control::NextButton},
+                        Case{Control::GroupPage, Control::GroupExplanation, Control::GroupCombo}}) {
+    SCOPED_TRACE(static_cast<int>(c.page));
+    Loop l;
+    l.Enter(c.page, c.now, c.pending);
+    l.Idle(50);
+    // Tab (on from « Suivant »), Down (the group): then one more key.
+    l.fake.ui.events = {{EventKind::UserInput, c.now, {}, {}, InputKind::Key},
+                        {EventKind::UserInput, c.pending, {}, {}, InputKind::Key}};
+    l.fake.ui.maxIdleWaits = 3;
+    RunEventLoop(l.installer);
+    EXPECT_EQ(l.focuses(), (std::vector<Control>{c.now, c.pending}));
+    EXPECT_EQ(l.fake.ui.keysDeliveredTo, (std::vector<Control>{c.pending, c.pending}));
+    EXPECT_EQ(l.installer.focus.pendingFocus, Control::None);
+    // Nothing is pending any more: the loop waits without a time-out.
+    EXPECT_EQ(l.fake.ui.waits.back(), std::nullopt);
+  }
+}
+
+// A click, or the focus moved by the user (a screen reader's command, say), in the pause: the
+// focus stays where the user left it, also when a key follows.
+TEST(AppEventLoop, AClickOrAFocusTheUserMovedDropsTheMove) {
+  {
+    Loop l;
+    l.Enter(Control::WelcomePage, Control::WelcomeText, Control::NextButton);
+    l.Idle(100);
+    l.Input(InputKind::Click);
+    l.Idle(5000);
+    EXPECT_EQ(l.focuses(), (std::vector<Control>{Control::WelcomeText}));
+    EXPECT_EQ(NextWaitTimeout(l.installer.focus), std::nullopt);
+  }
+  {
+    Loop l;
+    l.Enter(Control::WelcomePage, Control::WelcomeText, Control::NextButton);
+    l.fake.ui.focused = Control::AuthorSiteButton;  // not by the program
+    l.Idle(5000);
+    EXPECT_EQ(l.fake.ui.focused, Control::AuthorSiteButton);
+    EXPECT_EQ(l.focuses(), (std::vector<Control>{Control::WelcomeText}));
+  }
+  {
+    Loop l;
+    l.Enter(Control::GroupPage, Control::GroupExplanation, Control::GroupCombo);
+    l.fake.ui.focused = Control::BackButton;
+    l.Input(InputKind::Key);
+    l.Idle(5000);
+    EXPECT_EQ(l.fake.ui.focused, Control::BackButton);
+    EXPECT_EQ(l.focuses(), (std::vector<Control>{Control::GroupExplanation}));
+  }
+  // The window not active when the time comes (nothing of ours has the focus): the move is made,
+  // as before.
+  {
+    Loop l;
+    l.Enter(Control::GroupPage, Control::GroupExplanation, Control::GroupCombo);
+    l.fake.ui.focused = Control::None;
+    l.Idle(kPageFocusDelayMs);
+    EXPECT_EQ(l.fake.ui.focused, Control::GroupCombo);
+  }
 }
 
 TEST(AppEventLoop, FocusGivenBackOnReactivation) {
@@ -79,22 +173,25 @@ TEST(AppEventLoop, FocusGivenBackOnReactivation) {
 
   // A page change pending: activation leaves the focus alone.
   Loop pending;
-  pending.installer.focus = {Control::FileList, 10, Control::FileList, Control::BackButton};
+  pending.installer.focus.pendingFocus = Control::FileList;
+  pending.installer.focus.pageFocus = Control::FileList;
+  pending.installer.focus.rememberedFocus = Control::BackButton;
+  pending.installer.focus.focusCountdown = 10;
+  pending.installer.focus.countedAtMs = pending.fake.clock.monotonicMs;
   HandleEvent(pending.installer, {EventKind::Activated, {}, {}});
   EXPECT_TRUE(pending.fake.ui.focusHistory.empty());
 
-  // Left while the page's heading was read, back after the focus moved on (or before): the
-  // list, not the heading.
-  for (const int idleWhileAway : {0, 51}) {
+  // Left while the page's explanation was read, back after the focus moved on (or before): the
+  // combo, not the explanation.
+  for (const std::uint64_t awayMs : {0, 900}) {
     Loop away;
-    wizard::ShowPage(away.installer, Control::FilePage, wizard::button_sets::Middle);
-    away.fake.ui.Focus(Control::FileListHeading);
-    away.installer.focus.pageFocus = away.installer.focus.pendingFocus = Control::FileList;
-    HandleEvent(away.installer, {EventKind::Deactivated, Control::FileListHeading, {}});
-    away.Idle(idleWhileAway);
+    away.Enter(Control::GroupPage, Control::GroupExplanation, Control::GroupCombo);
+    away.installer.focus.pageFocus = Control::GroupCombo;
+    HandleEvent(away.installer, {EventKind::Deactivated, Control::GroupExplanation, {}});
+    away.Idle(awayMs);
     HandleEvent(away.installer, {EventKind::Activated, {}, {}});
-    away.Idle(51);
-    EXPECT_EQ(away.fake.ui.focused, Control::FileList) << idleWhileAway;
+    away.Idle(kPageFocusDelayMs);
+    EXPECT_EQ(away.fake.ui.focused, Control::GroupCombo) << awayMs;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/event_loop.h"
 #include "app/main.h"
 #include "app/startup_sound.h"
 #include "app_example_installer.h"
@@ -231,11 +232,11 @@ TEST(AppStartup, ShowsTheWelcomePageWithFilledCombos) {
   EXPECT_EQ(ui.Text(Control::LanguageCombo), "Français");
   EXPECT_EQ(ui.RowCount(Control::ActionCombo), 4);
   EXPECT_EQ(ui.Text(Control::ActionCombo), "Installer les fichiers après la sauvegarde des anciens scrips");
-  // The welcome text first, the next button after 100 idle turns; then the loop waits unbounded.
+  // The welcome text first, the next button 1.6 s later (one wait); then the loop waits unbounded.
   EXPECT_EQ(ui.focusHistory, (std::vector<Control>{Control::WelcomeText, Control::NextButton}));
-  ASSERT_EQ(ui.waits.size(), 101u);
-  for (std::size_t i = 0; i < 100; ++i) EXPECT_EQ(ui.waits[i], 1u) << i;
-  EXPECT_EQ(ui.waits[100], std::nullopt);
+  EXPECT_EQ(ui.waits, (std::vector<std::optional<std::uint32_t>>{kFirstFocusDelayMs, std::nullopt}));
+  // The log has no label before it: it is named for a screen reader.
+  EXPECT_EQ(ui.At(Control::LogList).accessibleName, "Log");
   EXPECT_FALSE(s.fake.instance.mutexHeld);  // released after the loop
   EXPECT_TRUE(ui.messages.empty());
 }

@@ -14,8 +14,12 @@ using platform::Control;
 
 struct RecordingPages final : Pages {
   std::vector<std::pair<Control, int>> shown;
+  Control focusNow = Control::None;
   Control pageFocus = Control::None;
-  void ShowPage(Control page, int set) override { shown.emplace_back(page, set); }
+  void ShowPage(Control page, int set, Control focus) override {
+    shown.emplace_back(page, set);
+    focusNow = focus;
+  }
   void SetPageFocus(Control c) override { pageFocus = c; }
 };
 
@@ -49,12 +53,12 @@ TEST(LogPage, ShowLogPageLeavesBackOnlyAndFocusesTheLog) {
   log.ShowLogPage(pages);
   ASSERT_EQ(pages.shown.size(), 1u);
   EXPECT_EQ(pages.shown[0], std::make_pair(Control::LogPage, buttons::Back));
+  EXPECT_EQ(pages.focusNow, Control::LogList);
   EXPECT_EQ(pages.pageFocus, Control::LogList);
-  EXPECT_EQ(ui.focused, Control::LogList);
   EXPECT_EQ(ui.title, "VeLu - Log");
 }
 
-TEST(LogPage, ReportErrorLogsAndShowsCancelOnlyKeepingTitleAndFocus) {
+TEST(LogPage, ReportErrorLogsAndShowsCancelOnlyWithTheLogFocusedKeepingTheTitle) {
   test::RecordingUi ui;
   ui.title = "VeLu pour Bloc-notes";
   ui.focused = Control::GroupCombo;
@@ -63,9 +67,10 @@ TEST(LogPage, ReportErrorLogsAndShowsCancelOnlyKeepingTitleAndFocus) {
   log.ReportError(pages, "! CroupList$()=2 and #GroupFileListG=0");
   EXPECT_EQ(ui.At(Control::LogList).lines.back(), "! CroupList$()=2 and #GroupFileListG=0");
   EXPECT_EQ(pages.shown.at(0), std::make_pair(Control::LogPage, buttons::Cancel));
-  EXPECT_EQ(pages.pageFocus, Control::None);
+  // The group page goes: the focus with it would leave a screen reader on the window itself.
+  EXPECT_EQ(pages.focusNow, Control::LogList);
+  EXPECT_EQ(pages.pageFocus, Control::LogList);
   EXPECT_EQ(ui.title, "VeLu pour Bloc-notes");
-  EXPECT_EQ(ui.focused, Control::GroupCombo);
 }
 
 FolderBases Bases() {

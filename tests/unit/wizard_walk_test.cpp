@@ -50,8 +50,8 @@ struct Machine {
 };
 
 const Expect kWelcomePage{Control::WelcomePage, kWelcome, {Control::WelcomeText, Control::NextButton}, kTitle};
-const Expect kFilePage{Control::FilePage, kMiddle, {Control::FileListHeading, Control::FileList}, kTitle};
-const Expect kProgressPage{Control::ProgressPage, kProgress, {Control::ProgressHeading, Control::ProgressList}, kTitle};
+const Expect kFilePage{Control::FilePage, kMiddle, {Control::FileList}, kTitle};
+const Expect kProgressPage{Control::ProgressPage, kProgress, {Control::ProgressList}, kTitle};
 Expect Unchanged(Control page, int buttons, const std::string& title = kTitle) { return {page, buttons, {}, title}; }
 
 const std::string kAttention =
@@ -175,7 +175,8 @@ TEST(WizardWalk, ExamplePackInstalledAfterBackupWithHelpViewerPasswordAndLog) {
        [](RecordingUi& ui) {
          ASSERT_EQ(ui.messages.size(), 2u);
          EXPECT_EQ(MessageOf(ui.messages[1]), kAttention);
-         EXPECT_EQ(ui.messages[1].focusBefore, Control::FileList);
+         // On the page it warns about, its text focused: the focus comes straight back there.
+         EXPECT_EQ(ui.messages[1].focusBefore, Control::ProgressList);
          EXPECT_EQ(ui.Text(Control::ActionButton), "Installer");
          const std::vector<std::string> expected = {
              "* Déscription du groupe de fichiers scripts :",
@@ -219,7 +220,7 @@ TEST(WizardWalk, ExamplePackInstalledAfterBackupWithHelpViewerPasswordAndLog) {
        [](RecordingUi& ui) {
          EXPECT_EQ(ui.Text(Control::ViewerText), wizard::HelpFor(Control::ProgressPage, "VeLu"));
        }},
-      {"Alt+P", kAltP, {Control::ProgressPage, bt::Cancel, {Control::ProgressHeading, Control::ProgressList}, kTitle},
+      {"Alt+P", kAltP, {Control::ProgressPage, bt::Cancel, {Control::ProgressList}, kTitle},
        [&](RecordingUi& ui) {
          EXPECT_EQ(ui.messages.size(), 3u);  // no scan once the operations ran
          EXPECT_EQ(ui.At(Control::ProgressList).lines.back(), "*** Début des opérations ");
@@ -318,7 +319,8 @@ TEST(WizardWalk, CopyToAChosenFolderThenInstallIntoSharedSettings) {
        [&](RecordingUi& ui) {
          ASSERT_EQ(ui.messages.size(), 1u);
          EXPECT_EQ(MessageOf(ui.messages[0]), info);
-         EXPECT_EQ(ui.messages[0].focusBefore, Control::VersionCombo);
+         // On the page the user goes on to, its list focused: the focus comes straight back there.
+         EXPECT_EQ(ui.messages[0].focusBefore, Control::FileList);
          EXPECT_TRUE(ui.IsEnabled(Control::AliasField));
          EXPECT_EQ(RowTexts(ui, Control::FileList),
                    (std::vector<std::string>{

@@ -20,6 +20,7 @@ class RecordingClock final : public platform::Clock {
  public:
   std::vector<std::uint32_t> sleeps;
   std::int64_t LocalNow() override { return real_.LocalNow(); }
+  std::uint64_t MonotonicMs() override { return real_.MonotonicMs(); }
   void Sleep(std::uint32_t milliseconds) override { sleeps.push_back(milliseconds); }
 
  private:

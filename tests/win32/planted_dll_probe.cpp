@@ -1,5 +1,6 @@
 // The backend side of the planted-DLL test: starts as VeLu.exe does, then plays a sound, downloads
-// a file and loads the DLLs the window needs, all through the real backend.
+// a file and loads the DLLs the window needs (the accessibility DLL included), all through the
+// real backend.
 //   planted_dll_probe.exe URL TARGET
 // Prints one line per step; exit code 0 when the download arrived and every DLL was found.
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "platform/win32/win32_system_dll.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 namespace {
 
@@ -75,5 +77,10 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("%ls: %s\n", name, found ? "loaded" : "missing");
     ok = ok && found;
   }
+  // What names the window's text areas for a screen reader.
+  const SystemDll oleacc(L"oleacc.dll");
+  const bool accessibility = VELU_SYSTEM_FUNCTION(oleacc, CreateStdAccessibleObject) != nullptr;
+  std::printf("oleacc.dll: %s\n", accessibility ? "loaded" : "missing");
+  ok = ok && accessibility;
   return ok ? 0 : 1;
 }

@@ -11,7 +11,8 @@
 #    plain LoadLibraryW, loads every planted copy (the test can see the fault), and the import
 #    check refuses it;
 # 2. a Setup.exe built by velupack, whose startup sound plays, loads none;
-# 3. the backend probe (sound, a download from a local server, the window's DLLs) loads none.
+# 3. the backend probe (sound, a download from a local server, the window's DLLs, the
+#    accessibility DLL) loads none.
 set -euo pipefail
 velu=$1
 velupack=$2
@@ -28,7 +29,7 @@ objdump=$7
 # - crypt32.dll, secur32.dll and bcrypt.dll (which crypt32 imports): Wine's winhttp delay-loads
 #   the first two, and Wine resolves delay loads without the search restriction the program set
 #   (Windows applies it).
-names=(winmm winhttp comctl32 msftedit riched20 mmdevapi msacm32 usp10 uxtheme dwmapi)
+names=(winmm winhttp comctl32 msftedit riched20 oleacc mmdevapi msacm32 usp10 uxtheme dwmapi)
 
 fail() {
   echo "FAIL: $*"
@@ -127,11 +128,13 @@ fi
 wait "$setup" 2>/dev/null || true
 [ -z "$(markers "$work/downloads")" ] ||
   fail "Setup.exe ran the planted $(markers "$work/downloads")"
+loaded_from_system oleacc.dll "$work/setup.txt" ||
+  { tail -n 40 "$work/setup.txt"; fail "Setup.exe never loaded oleacc.dll (its log is named at start)"; }
 loaded_from_system winmm.dll "$work/setup.txt" ||
   { tail -n 40 "$work/setup.txt"; fail "Setup.exe never reached its sound"; }
 grep -q "proc_PlaySound ParentChunk ckid=RIFF fccType=WAVE" "$work/setup.txt" ||
   fail "Setup.exe did not play its startup sound"
-echo "Setup.exe: startup sound played, winmm.dll from System32, no planted copy loaded"
+echo "Setup.exe: startup sound played, winmm.dll and oleacc.dll from System32, no planted copy loaded"
 
 # --- 3. The backend probe: sound, download, the window's DLLs ----------------------------
 cp "$probe" "$work/downloads/probe.exe"
@@ -146,7 +149,7 @@ grep -v -e ':trace:' -e '^ALSA' "$work/probe.txt"
   fail "the probe ran the planted $(markers "$work/downloads")"
 grep -q "sound: device yes, played yes" "$work/probe.txt" || fail "the probe's sound did not play"
 cmp -s "$work/www/VeLu-1.0.QRN" "$work/downloads/VeLu-1.0.QRN" || fail "the download did not arrive"
-for name in winmm.dll winhttp.dll comctl32.dll msftedit.dll riched20.dll; do
+for name in winmm.dll winhttp.dll comctl32.dll msftedit.dll riched20.dll oleacc.dll; do
   loaded_from_system "$name" "$work/probe.txt" || fail "the probe did not load $name from System32"
 done
 echo "probe: sound played, download arrived, every DLL from System32, no planted copy loaded"

@@ -82,6 +82,9 @@ std::string Describe(const Event& event) {
     case EventKind::Activated: return "activated";
     case EventKind::Deactivated: return "deactivated";
     case EventKind::OtherWindow: return "other window";
+    case EventKind::UserInput:
+      return std::string(event.input == platform::InputKind::Key ? "key" : "click") + " on " +
+             std::to_string(static_cast<int>(event.control));
   }
   return "?";
 }
@@ -135,7 +138,7 @@ std::vector<std::string> UiTest::ActionsBeforeMarker() {
   for (const Event& event : EventsBeforeMarker()) {
     const bool focusOnly = event.kind == EventKind::ControlEvent &&
                            event.action == platform::ControlAction::Other;
-    if (!focusOnly) actions.push_back(Describe(event));
+    if (!focusOnly && event.kind != EventKind::UserInput) actions.push_back(Describe(event));
   }
   return actions;
 }

@@ -44,7 +44,7 @@ class UiTest : public testing::Test {
   void ShowOnly(platform::Control page, std::initializer_list<platform::Control> buttons);
   // Presses F1 (the Help shortcut) and returns every event that came before its command.
   std::vector<platform::Event> EventsBeforeMarker();
-  // The same, without the events of the focus moving.
+  // The same, without the events of the focus moving and the user's input reported.
   std::vector<std::string> ActionsBeforeMarker();
   // Presses the keys and waits until the focus has moved; returns where it went.
   platform::Control MoveFocus(std::initializer_list<WORD> keys);

@@ -14,6 +14,7 @@ class Win32Clock final : public platform::Clock {
   // Pauses go through `waiter` (the window's, once there is one).
   void SetWaiter(Waiter& waiter) { waiter_ = &waiter; }
   std::int64_t LocalNow() override;
+  std::uint64_t MonotonicMs() override { return ::GetTickCount64(); }
   void Sleep(std::uint32_t milliseconds) override;
 
  private:

@@ -50,8 +50,6 @@ WORD KeyCode(platform::Key key) {
 
 }  // namespace
 
-Win32Ui::~Win32Ui() { Shutdown(); }
-
 HWND Win32Ui::Handle(Control control) const {
   const auto index = static_cast<std::size_t>(control);
   return index < handles_.size() ? handles_[index] : nullptr;
@@ -166,6 +164,7 @@ void Win32Ui::SetVisible(Control control, bool visible) {
   if (window == nullptr) return;
   const Quiet quiet(*this);
   ::ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE);
+  if (control == Control::NextButton) UpdateDefaultButton();
 }
 
 // The control's own state, whether or not its page or the window is shown.
@@ -179,6 +178,7 @@ void Win32Ui::SetEnabled(Control control, bool enabled) {
   if (window == nullptr) return;
   const Quiet quiet(*this);
   ::EnableWindow(window, enabled ? TRUE : FALSE);
+  if (control == Control::NextButton) UpdateDefaultButton();
 }
 
 bool Win32Ui::IsEnabled(Control control) {
@@ -471,10 +471,14 @@ LRESULT Win32Ui::OnMainMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ACTIVATE:
       OnActivate(wParam);
-      if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0 && CanTakeFocus(savedFocus_)) {
-        // Back to the control that had the focus, not to the window itself.
-        const Quiet quiet(*this);
-        ::SetFocus(savedFocus_);
+      if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
+        // Back to the control that had the focus, never to the window itself: a screen reader
+        // would read that stop first. When that control cannot take it (disabled before a box),
+        // nothing has the focus until the wizard gives it to a control.
+        if (CanTakeFocus(savedFocus_)) {
+          const Quiet quiet(*this);
+          ::SetFocus(savedFocus_);
+        }
         return 0;
       }
       break;
@@ -484,6 +488,11 @@ LRESULT Win32Ui::OnMainMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ::SetFocus(savedFocus_);
       }
       return 0;
+    case DM_GETDEFID:
+      // What the dialog manager makes the default button again when the focus leaves a button.
+      return NextIsDefault() ? MAKELRESULT(ControlId(Control::NextButton), DC_HASDEFID) : 0;
+    case DM_SETDEFID:
+      return TRUE;  // « Suivant » stays the one
     case WM_CLOSE: {
       Event event;
       event.kind = EventKind::Close;
@@ -523,37 +532,53 @@ LRESULT CALLBACK Win32Ui::PageProc(HWND window, UINT message, WPARAM wParam, LPA
   }
 }
 
-LRESULT CALLBACK Win32Ui::TextAreaProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const auto original = reinterpret_cast<WNDPROC>(::GetPropW(window, kTextAreaProcProperty));
-  if (original == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
-  if (message == WM_GETDLGCODE) {
-    LRESULT code = ::CallWindowProcW(original, window, message, wParam, lParam);
-    // Tab and Shift+Tab leave the text area; entering it does not select the whole text.
-    code &= ~static_cast<LRESULT>(DLGC_WANTTAB | DLGC_HASSETSEL);
-    const auto* key = reinterpret_cast<const MSG*>(lParam);
-    if (key != nullptr && (key->message == WM_KEYDOWN || key->message == WM_CHAR) &&
-        key->wParam == VK_TAB) {
-      code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
-    }
-    return code;
+namespace {
+
+bool IsClick(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: case WM_XBUTTONDOWN: case WM_XBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
   }
-  if (message == WM_NCDESTROY) {
-    ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-    ::RemovePropW(window, kTextAreaProcProperty);
-  }
-  return ::CallWindowProcW(original, window, message, wParam, lParam);
 }
 
-// The window's own keyboard handling, before the focused control sees the key: the wizard's
-// shortcuts first, then dialog navigation (Tab, Shift+Tab, arrows between buttons).
-bool Win32Ui::TakeKeyboardMessage(MSG& message) {
-  if (!IsOurs(message.hwnd)) return false;
-  if (message.message == WM_RBUTTONDOWN) {
-    Event event;
-    event.kind = EventKind::RightClick;
-    Queue(event);
+// A key pressed that acts on the window: not a modifier alone, nor a screen reader's own key
+// (Insert, Caps Lock) or the one that silences it (Ctrl).
+bool IsActingKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+  switch (message.wParam) {
+    case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_LSHIFT: case VK_RSHIFT: case VK_LCONTROL:
+    case VK_RCONTROL: case VK_LMENU: case VK_RMENU: case VK_LWIN: case VK_RWIN: case VK_CAPITAL:
+    case VK_INSERT: case VK_NUMLOCK: case VK_SCROLL:
+      return false;
+    default:
+      return true;
   }
+}
+
+}  // namespace
+
+// The window's own handling of input, before the focused control sees it: what the user does
+// reported to the wizard, then the wizard's shortcuts, then dialog navigation (Tab, Shift+Tab,
+// arrows between buttons).
+bool Win32Ui::TakeInputMessage(MSG& message, bool report) {
+  if (!IsOurs(message.hwnd)) return false;
   const Control focused = ControlOf(::GetFocus());
+  if (IsClick(message.message)) {
+    Event event;
+    event.kind = EventKind::UserInput;
+    event.input = platform::InputKind::Click;
+    event.control = focused;
+    Queue(event);
+    if (message.message == WM_RBUTTONDOWN) {
+      Event right;
+      right.kind = EventKind::RightClick;
+      Queue(right);
+    }
+    return false;
+  }
   // In a field the user types in, Ctrl+A selects the field's text, as in any edit: the file
   // list's "check all" would otherwise tick again, unheard, the rows the user unticked.
   if (message.message == WM_KEYDOWN && message.wParam == 'A' && KindOf(focused) == ControlKind::Field &&
@@ -568,7 +593,29 @@ bool Win32Ui::TakeKeyboardMessage(MSG& message) {
   if (shortcuts_ != nullptr && !listOpen && ::TranslateAcceleratorW(main_, shortcuts_, &message)) {
     return true;
   }
+  if (report && IsActingKey(message)) {
+    // The wizard hears of the key first (it may move the focus); the key goes on at the next wait.
+    Event event;
+    event.kind = EventKind::UserInput;
+    event.input = platform::InputKind::Key;
+    event.control = focused;
+    Queue(event);
+    heldKey_ = message;
+    return true;
+  }
   return ::IsDialogMessageW(main_, &message) != FALSE;
+}
+
+// The key held back for the wizard, to the control that has the focus now.
+void Win32Ui::DeliverHeldKey() {
+  if (!heldKey_) return;
+  MSG key = *heldKey_;
+  heldKey_.reset();
+  HWND focus = ::GetFocus();
+  if (IsOurs(focus)) key.hwnd = focus;
+  if (TakeInputMessage(key, false)) return;
+  ::TranslateMessage(&key);
+  ::DispatchMessageW(&key);
 }
 
 Event Win32Ui::WaitEvent(std::optional<std::uint32_t> timeoutMs) {
@@ -578,6 +625,7 @@ Event Win32Ui::WaitEvent(std::optional<std::uint32_t> timeoutMs) {
     ::Sleep(*timeoutMs);
     return {};
   }
+  DeliverHeldKey();
   const ULONGLONG start = ::GetTickCount64();
   for (;;) {
     MSG message;
@@ -586,7 +634,7 @@ Event Win32Ui::WaitEvent(std::optional<std::uint32_t> timeoutMs) {
         Queue({EventKind::Close, {}, {}, {}});
         break;
       }
-      if (TakeKeyboardMessage(message)) continue;
+      if (TakeInputMessage(message, true)) continue;
       ::TranslateMessage(&message);
       ::DispatchMessageW(&message);
     }
@@ -618,6 +666,8 @@ void Win32Ui::Shutdown() {
   main_ = nullptr;
   handles_.fill(nullptr);
   savedFocus_ = nullptr;
+  heldKey_.reset();
+  accessible_.fill({});
   if (shortcuts_ != nullptr) ::DestroyAcceleratorTable(shortcuts_);
   shortcuts_ = nullptr;
   if (menu_ != nullptr) ::DestroyMenu(menu_);

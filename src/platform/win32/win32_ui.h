@@ -10,6 +10,8 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/win32/win32_base.h"
@@ -23,12 +25,15 @@ namespace velu::win32 {
 inline constexpr int kControlIdBase = 1000;
 inline constexpr int kCommandIdBase = 40000;
 inline int ControlId(platform::Control control) { return kControlIdBase + static_cast<int>(control); }
-// Where a text area keeps the window procedure of its class.
-inline constexpr const wchar_t* kTextAreaProcProperty = L"VeLu.TextAreaProc";
 
 class Win32Ui final : public platform::Ui, public Waiter {
  public:
-  Win32Ui() = default;
+  // What a screen reader hears of a control, when the wizard says it (win32_ui_access.cpp).
+  struct AccessibleTexts {
+    std::wstring name, description;
+  };
+
+  Win32Ui();
   ~Win32Ui() override;
   Win32Ui(const Win32Ui&) = delete;
   Win32Ui& operator=(const Win32Ui&) = delete;
@@ -69,6 +74,8 @@ class Win32Ui final : public platform::Ui, public Waiter {
   void Focus(platform::Control control) override;
   platform::Control FocusedControl() override;
   void SetStatusText(const std::string& text) override;
+  void SetAccessibleName(platform::Control control, const std::string& name) override;
+  void SetAccessibleDescription(platform::Control control, const std::string& description) override;
 
   platform::MessageAnswer ShowMessage(const std::string& title, const std::string& text,
                                       platform::MessageButtons buttons) override;
@@ -118,8 +125,18 @@ class Win32Ui final : public platform::Ui, public Waiter {
 
   static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK TextAreaProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMainMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // What every control of the window answers besides its own class (win32_ui_access.cpp): text
+  // areas let Tab leave them, the default-button style stays on « Suivant », the name and
+  // description the wizard gave.
+  struct Oleacc;
+  static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static void SubclassControl(HWND control);
+  bool NextIsDefault() const;
+  void UpdateDefaultButton();
+  LRESULT NamedObject(platform::Control control, WNDPROC original, WPARAM wParam, LPARAM lParam);
+  void SetAccessibleText(platform::Control control, const std::string& text, bool description);
 
   // Building and placing (win32_ui_build.cpp).
   bool LoadControlLibraries();
@@ -133,7 +150,11 @@ class Win32Ui final : public platform::Ui, public Waiter {
   void Queue(const platform::Event& event);
   void QueueControlEvent(HWND control, platform::ControlAction action);
   void OnActivate(WPARAM wParam);
-  bool TakeKeyboardMessage(MSG& message);
+  // The window's own handling of input before the focused control's: clicks and keys reported
+  // as the user's, shortcuts, dialog navigation. A key reported is held until the next wait
+  // (`report` false: the held key itself, now delivered). True when the message was taken.
+  bool TakeInputMessage(MSG& message, bool report);
+  void DeliverHeldKey();
   bool IsOurs(HWND window) const;
   bool CanTakeFocus(HWND window) const;
   platform::Control ControlOf(HWND window) const;
@@ -146,9 +167,11 @@ class Win32Ui final : public platform::Ui, public Waiter {
   std::array<HWND, kSlots> handles_{};
   std::array<int, kSlots> lines_{};  // lines of each text area, counted as the wizard appends them
   std::array<bool, kSlots> wrap_{};
+  std::array<AccessibleTexts, kSlots> accessible_{};
   // Kept while the window lives: its controls' classes come from them.
   std::unique_ptr<SystemDll> commonControls_;
   std::unique_ptr<SystemDll> richEdit_;
+  std::unique_ptr<Oleacc> oleacc_;
   HFONT font_ = nullptr;
   HACCEL shortcuts_ = nullptr;
   HMENU menu_ = nullptr;
@@ -158,6 +181,7 @@ class Win32Ui final : public platform::Ui, public Waiter {
   int modal_ = 0;
   bool reportedActive_ = false;
   HWND savedFocus_ = nullptr;
+  std::optional<MSG> heldKey_;  // reported as the user's input, delivered at the next wait
 };
 
 }  // namespace velu::win32

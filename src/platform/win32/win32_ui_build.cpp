@@ -220,10 +220,6 @@ HWND Win32Ui::CreateControl(std::size_t index) {
       ::SendMessageW(control, EM_EXLIMITTEXT, 0, kTextAreaLimit);
       ::SendMessageW(control, EM_SETUNDOLIMIT, 0, 0);
       ::SendMessageW(control, EM_SETTARGETDEVICE, 0, 1);  // long lines scroll sideways
-      // Tab and Shift+Tab must leave the text area like any other control.
-      const LONG_PTR original = ::GetWindowLongPtrW(control, GWLP_WNDPROC);
-      ::SetPropW(control, kTextAreaProcProperty, reinterpret_cast<HANDLE>(original));
-      ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TextAreaProc));
       break;
     }
     case ControlKind::StatusBar: {
@@ -234,6 +230,7 @@ HWND Win32Ui::CreateControl(std::size_t index) {
     default:
       break;
   }
+  if (spec.kind != ControlKind::Page && spec.kind != ControlKind::StatusBar) SubclassControl(control);
   return control;
 }
 

@@ -1,12 +1,10 @@
 #include "app/startup_sound.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
-#if __has_include("package/extraction.h")
 #include "package/extraction.h"
-#define VELU_HAS_EXTRACTION 1
-#endif
 
 namespace velu::app {
 
@@ -31,17 +29,11 @@ void PlayStartupSound(wizard::Installer& installer) {
   });
   if (sound == files.end()) return;
   if (!installer.sys.sound.Init()) return;
-#ifdef VELU_HAS_EXTRACTION
-  if (!package::ExtractFile(installer.package, installer.sys.files, installer.log, &*sound, "", true))
-    return;
-#else
-  return;
-#endif
-  const std::vector<std::uint8_t>& buffer = installer.package.fileBuffer;
-  const std::size_t size = std::min(buffer.size(), static_cast<std::size_t>(std::max(sound->size, 0)));
-  if (!installer.sys.sound.PlayWav(buffer.data(), size)) return;
+  const std::optional<std::vector<std::uint8_t>> wav =
+      package::FileBytes(installer.package, installer.sys.files, installer.log, *sound);
+  if (!wav || !installer.sys.sound.PlayWav(wav->data(), wav->size())) return;
   // The window is not shown yet: nothing waits for events meanwhile.
-  installer.sys.clock.Sleep(StartupSoundPause(buffer.data(), size));
+  installer.sys.clock.Sleep(StartupSoundPause(wav->data(), wav->size()));
 }
 
 }  // namespace velu::app

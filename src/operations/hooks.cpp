@@ -8,7 +8,7 @@ namespace velu::operations {
 void Operations::RunOperations() { operations::RunOperations(installer_); }
 
 void Operations::CheckForNewVersion(bool automatic) {
-  operations::CheckForNewVersion(installer_, automatic, networkStarted_);
+  operations::CheckForNewVersion(installer_, automatic);
 }
 
 }  // namespace velu::operations

@@ -13,7 +13,6 @@ class Operations final : public wizard::OperationsHooks {
 
  private:
   wizard::Installer& installer_;
-  bool networkStarted_ = false;  // tried again at the next check while it fails
 };
 
 }  // namespace velu::operations

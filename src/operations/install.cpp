@@ -69,9 +69,7 @@ bool SameAsPackaged(wizard::Installer& installer, const package::FileEntry& entr
   if (entry.size < 0 || info.size != static_cast<std::uint64_t>(entry.size)) return false;
   std::vector<std::uint8_t> current;
   if (!files.ReadAll(targetPath, current, info.size)) return false;
-  if (!package::ExtractFile(installer.package, files, installer.log, &entry, "", true)) return false;
-  const std::vector<std::uint8_t>& packaged = installer.package.fileBuffer;
-  return packaged.size() >= current.size() && std::equal(current.begin(), current.end(), packaged.begin());
+  return package::FileBytes(installer.package, files, installer.log, entry) == current;
 }
 
 }  // namespace
@@ -80,7 +78,7 @@ bool InstallFiles(wizard::Installer& installer, bool backup) {
   core::Log& log = installer.log;
   platform::FileSystem& files = installer.sys.files;
   const int group = wizard::SelectedGroup(installer);
-  const std::string groupName = GroupName(installer, group);
+  const std::string groupName = package::GroupName(installer.package, group);
   const jaws::JawsInstallation target = TargetInstallation(installer);
   const std::string backupFolder = BackupFolder(installer, target.destinationFolder);
   const std::optional<std::string> backupFolderProblem = NameProblem(installer.package.info.scriptName);
@@ -150,7 +148,7 @@ bool CopyFilesToFolder(wizard::Installer& installer) {
   const int group = wizard::SelectedGroup(installer);
   const package::PackageInfo& info = installer.package.info;
   const std::string folderName =
-      info.applicationName + " Scripts " + info.scriptVersion + "Jaws " + GroupName(installer, group);
+      info.applicationName + " Scripts " + info.scriptVersion + "Jaws " + package::GroupName(installer.package, group);
   const std::string base = TargetInstallation(installer).destinationFolder + folderName + "\\";
 
   log.AddLogLine("* Copy file");

@@ -7,12 +7,6 @@ jaws::JawsInstallation TargetInstallation(wizard::Installer& installer) {
   return jaws::ChosenFolderEntry();
 }
 
-std::string GroupName(const wizard::Installer& installer, int index) {
-  const auto& groups = installer.package.groups;
-  if (index < 0 || static_cast<std::size_t>(index) >= groups.size()) return {};
-  return groups[static_cast<std::size_t>(index)].name;
-}
-
 const package::FileEntry* EntryOf(const wizard::Installer& installer, const wizard::FileRow& row) {
   const auto& files = installer.package.files;
   if (row.entry < 0 || static_cast<std::size_t>(row.entry) >= files.size()) return nullptr;

@@ -14,9 +14,6 @@ namespace velu::operations {
 // target page left none.
 jaws::JawsInstallation TargetInstallation(wizard::Installer& installer);
 
-// The name of script group `index`, or "" when there is no such group.
-std::string GroupName(const wizard::Installer& installer, int index);
-
 // The package file a file-list row names, or nullptr when the row names none.
 const package::FileEntry* EntryOf(const wizard::Installer& installer, const wizard::FileRow& row);
 

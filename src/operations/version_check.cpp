@@ -12,8 +12,6 @@
 namespace velu::operations {
 namespace {
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
 // Blanks around keys and values: spaces and tabs, as ini files are written by hand.
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -25,8 +23,8 @@ std::string_view TrimBlanks(std::string_view s) {
 
 VersionFile ReadVersionFile(std::string_view bytes) {
   std::string content;
-  if (text::StartsWith(bytes, kUtf8Bom)) {
-    content = std::string(bytes.substr(kUtf8Bom.size()));
+  if (text::StartsWithUtf8Bom(bytes)) {
+    content = std::string(bytes.substr(text::kUtf8Bom.size()));
   } else if (text::StartsWith(bytes, "\xFF\xFE") || text::StartsWith(bytes, "\xFE\xFF")) {
     // UTF-16, as Notepad saves « Unicode » files: little- or big-endian by its mark.
     content = text::Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
@@ -78,26 +76,19 @@ std::optional<std::string> NewVersionAddress(std::string_view name, std::string_
 
 std::string FileNameOnly(std::string_view name) {
   std::string out;
-  for (const char ch : name) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || std::string_view("<>:\"/\\|?*").find(ch) != std::string_view::npos) continue;
-    out += ch;
+  for (const char c : name) {
+    if (!ForbiddenInName(c)) out += c;
   }
   return out;
 }
 
-void CheckForNewVersion(wizard::Installer& installer, bool automatic, bool& networkStarted) {
+void CheckForNewVersion(wizard::Installer& installer, bool automatic) {
   platform::Platform& sys = installer.sys;
   core::Log& log = installer.log;
   const package::PackageInfo& info = installer.package.info;
   log.AddLogLine("* Check for new version");
   log.AddLogLine(" Current Date Version : " + core::FormatDate(kVersionDateMask, info.creationDate));
 
-  if (!networkStarted) networkStarted = sys.network.Start();
-  if (!networkStarted) {
-    log.AddLogLine("! Network not started");
-    return;
-  }
   log.AddLogLine("- Find network ");
 
   // Every way the version file cannot be had is told as the site not answering, from the

@@ -35,8 +35,7 @@ std::string FileNameOnly(std::string_view name);
 // version exists. The version file is downloaded into the temporary folder (an absolute one,
 // under a name the file name checks accept) and removed again on every path; a file that
 // cannot be had or read back is told as the site not answering. The question names the
-// address « Oui » opens; accepting it from the button ends the wizard. `networkStarted`
-// remembers the network start-up for the whole run.
-void CheckForNewVersion(wizard::Installer& installer, bool automatic, bool& networkStarted);
+// address « Oui » opens; accepting it from the button ends the wizard.
+void CheckForNewVersion(wizard::Installer& installer, bool automatic);
 
 }  // namespace velu::operations

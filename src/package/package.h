@@ -52,7 +52,6 @@ struct FileEntry {
   std::int32_t packedSize = 0;  // stored bytes; equal to size: stored scrambled, else JCALG1
   std::int32_t flags = 0;
   std::int64_t dataOffset = 0;  // position of the stored bytes in the executable
-  bool selected = false;        // working copies only
   std::string language = {};    // the JAWS language it is made for ("deu"), "" for every language
 
   bool Has(std::int32_t flag) const { return (flags & flag) != 0; }
@@ -67,5 +66,11 @@ struct Package {
   std::vector<std::uint8_t> packedBuffer;
   bool unlocked = false;                 // the package password was given
 };
+
+// The name of script group `index`, or "" when the package has no such group.
+inline std::string GroupName(const Package& package, std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= package.groups.size()) return {};
+  return package.groups[static_cast<std::size_t>(index)].name;
+}
 
 }  // namespace velu::package

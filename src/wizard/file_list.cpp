@@ -23,12 +23,6 @@ bool ValidEntry(const Installer& installer, std::int64_t entry) {
   return entry >= 0 && static_cast<std::size_t>(entry) < installer.package.files.size();
 }
 
-std::string SelectedGroupName(const Installer& installer) {
-  const std::vector<package::ScriptGroup>& groups = installer.package.groups;
-  const int g = installer.selectedGroup;
-  return g >= 0 && static_cast<std::size_t>(g) < groups.size() ? groups[static_cast<std::size_t>(g)].name : "";
-}
-
 // The sort key of a row: destination and name as the package spells them, in Windows-1252 with
 // the ASCII letters lower-cased (other letters keep their case).
 std::string SortKey(const package::FileEntry& file) {
@@ -73,7 +67,7 @@ package::FileTarget FileTargetOf(Installer& installer) {
 void FillFilePage(Installer& installer) {
   platform::Ui& ui = installer.sys.ui;
   const int action = installer.actionFlags;
-  const std::string start = "Groupe de fichiers scripts, de Jaws " + SelectedGroupName(installer);
+  const std::string start = "Groupe de fichiers scripts, de Jaws " + package::GroupName(installer.package, installer.selectedGroup);
   std::string heading = "Fichiers a traiter";
   if ((action & action_flags::CopyToFolder) != 0) {
     heading = start + ", à copier";

@@ -83,13 +83,10 @@ void ScanSensitiveFunctions(Installer& installer) {
     const int entry = row.entry;
     rows.push_back({file.name, row.checked, [&installer, entry]() -> std::optional<std::string> {
                       package::Package& package = installer.package;
-                      const package::FileEntry& f = package.files[static_cast<std::size_t>(entry)];
-                      if (!package::ExtractFile(package, installer.sys.files, installer.log, &f, "", true))
-                        return std::nullopt;
-                      const std::size_t size = static_cast<std::size_t>(f.size > 0 ? f.size : 0);
-                      if (size > package.fileBuffer.size()) return std::nullopt;
-                      return std::string(package.fileBuffer.begin(),
-                                         package.fileBuffer.begin() + static_cast<std::ptrdiff_t>(size));
+                      const auto bytes = package::FileBytes(package, installer.sys.files, installer.log,
+                                                            package.files[static_cast<std::size_t>(entry)]);
+                      if (!bytes) return std::nullopt;
+                      return std::string(bytes->begin(), bytes->end());
                     }});
   }
   merge::ScanSensitiveFunctions(installer.log, installer.sys.ui, rows);

@@ -68,17 +68,11 @@ void ShowFile(Installer& installer, int fileIndex) {
   if (fileIndex >= 0 && static_cast<std::size_t>(fileIndex) < package.files.size()) {
     const package::FileEntry& file = package.files[static_cast<std::size_t>(fileIndex)];
     ui.SetTitle("VeLu - Visualisation de fichier");
-    if (package::LoadStoredBytes(package, installer.sys.files, installer.log, package.executablePath,
-                                 file.packedSize, file.dataOffset) &&
-        package::DecodeFileBuffer(package, installer.log, file.size, file.packedSize)) {
+    if (const auto bytes = package::FileBytes(package, installer.sys.files, installer.log, file)) {
       // The file's Windows-1252 text, up to its first zero byte (a compiled script shows its
       // readable head only).
-      const auto begin = package.fileBuffer.begin();
-      const auto end = begin + static_cast<std::ptrdiff_t>(
-                                   std::min<std::size_t>(static_cast<std::size_t>(std::max(file.size, 0)),
-                                                         package.fileBuffer.size()));
-      const std::string bytes(begin, std::find(begin, end, std::uint8_t{0}));
-      ShowViewer(installer, "Fichier interne :", file.name, file.name, text::Cp1252ToUtf8(bytes));
+      const std::string head(bytes->begin(), std::find(bytes->begin(), bytes->end(), std::uint8_t{0}));
+      ShowViewer(installer, "Fichier interne :", file.name, file.name, text::Cp1252ToUtf8(head));
       return;
     }
   }

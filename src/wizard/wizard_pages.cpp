@@ -316,10 +316,7 @@ void WriteSummary(Installer& installer) {
   std::string author = " Auteur " + std::string(certified ? kCertifiedWord : "") + " :";
   // The line names the author; without the name it would announce nobody.
   if (!info.author.empty()) author += " " + info.author;
-  const std::vector<package::ScriptGroup>& groups = installer.package.groups;
-  const int g = installer.selectedGroup;
-  const std::string groupName =
-      g >= 0 && static_cast<std::size_t>(g) < groups.size() ? groups[static_cast<std::size_t>(g)].name : "";
+  const std::string groupName = package::GroupName(installer.package, installer.selectedGroup);
   const jaws::JawsInstallation* target = installer.SelectedInstallation();
 
   log.ClearProgress();

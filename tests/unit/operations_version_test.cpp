@@ -217,8 +217,6 @@ TEST(VersionCheck, ButtonAndStartUp) {
       {"huge answer", false,
        [](Check& c) { c.fake.network.documents[c.qrnUrl] = std::string(65537, ';'); },
        {{"Erreur", unreachable}}, {}, false, "! Error, can't download QRN file"},
-      {"no network", false, [](Check& c) { c.fake.network.startSucceeds = false; }, {}, {}, false,
-       "! Network not started"},
       {"address that does not open", false,
        [](Check& c) {
          c.Serve("https://example.org/v12.zip", "01/02/2027 10:00");
@@ -313,17 +311,11 @@ TEST(VersionCheck, AUtf16VersionFileIsRead) {
   EXPECT_EQ(c.fake.shell.opened, std::vector<std::string>{"https://example.org/v12.zip"});
 }
 
-TEST(VersionCheck, NamesAndNetworkStartUp) {
+TEST(VersionCheck, Names) {
   Check c;
   c.installer.package.info.applicationName = "Bloc:notes?";
   c.installer.package.info.updateSiteUrl = "http://example.org/scripts/";
-  c.fake.network.startSucceeds = false;
   c.hooks.CheckForNewVersion(true);
-  EXPECT_TRUE(c.fake.network.downloads.empty());
-  c.fake.network.startSucceeds = true;  // tried again, then remembered
-  c.hooks.CheckForNewVersion(true);
-  c.hooks.CheckForNewVersion(true);
-  EXPECT_EQ(c.fake.network.starts, 2);
   // The address keeps the package's text (and the "/" it already ends with); the temporary
   // file keeps only what Windows allows in a name.
   EXPECT_EQ(c.fake.network.downloads.back(), "http://example.org/scripts//Bloc:notes?-11.QRN");

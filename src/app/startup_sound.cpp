@@ -22,18 +22,18 @@ std::uint32_t StartupSoundPause(const std::uint8_t* wav, std::size_t size) {
   return static_cast<std::uint32_t>(std::min<std::int64_t>(pause, kMaxSoundPauseMs));
 }
 
-void PlayStartupSound(wizard::Installer& installer) {
-  const std::vector<package::FileEntry>& files = installer.package.files;
+void PlayStartupSound(session::Session& session) {
+  const std::vector<package::FileEntry>& files = session.package.files;
   const auto sound = std::find_if(files.begin(), files.end(), [](const package::FileEntry& f) {
     return f.group == package::kStartupSoundGroup;
   });
   if (sound == files.end()) return;
-  if (!installer.sys.sound.Init()) return;
+  if (!session.sys.sound.Init()) return;
   const std::optional<std::vector<std::uint8_t>> wav =
-      package::FileBytes(installer.package, installer.sys.files, installer.log, *sound);
-  if (!wav || !installer.sys.sound.PlayWav(wav->data(), wav->size())) return;
+      package::FileBytes(session.package, session.sys.files, session.log, *sound);
+  if (!wav || !session.sys.sound.PlayWav(wav->data(), wav->size())) return;
   // The window is not shown yet: nothing waits for events meanwhile.
-  installer.sys.clock.Sleep(StartupSoundPause(wav->data(), wav->size()));
+  session.sys.clock.Sleep(StartupSoundPause(wav->data(), wav->size()));
 }
 
 }  // namespace velu::app

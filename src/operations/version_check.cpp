@@ -82,10 +82,10 @@ std::string FileNameOnly(std::string_view name) {
   return out;
 }
 
-void CheckForNewVersion(wizard::Installer& installer, bool automatic) {
-  platform::Platform& sys = installer.sys;
-  core::Log& log = installer.log;
-  const package::PackageInfo& info = installer.package.info;
+bool CheckForNewVersion(session::Session& session, core::Questions& questions, bool automatic) {
+  platform::Platform& sys = session.sys;
+  core::Log& log = session.log;
+  const package::PackageInfo& info = session.package.info;
   log.AddLogLine("* Check for new version");
   log.AddLogLine(" Current Date Version : " + core::FormatDate(kVersionDateMask, info.creationDate));
 
@@ -94,9 +94,7 @@ void CheckForNewVersion(wizard::Installer& installer, bool automatic) {
   // Every way the version file cannot be had is told as the site not answering, from the
   // button only.
   const auto unreachable = [&] {
-    if (!automatic)
-      sys.ui.ShowMessage("Erreur", "Impossible d'accéder au fichier, de version, distant !",
-                         platform::MessageButtons::Ok);
+    if (!automatic) questions.Tell("Erreur", "Impossible d'accéder au fichier, de version, distant !");
   };
   const core::TextMacroValues values{info.applicationName, info.applicationVersion, info.scriptName,
                                      info.scriptVersion};
@@ -107,13 +105,13 @@ void CheckForNewVersion(wizard::Installer& installer, bool automatic) {
   if (!core::IsAbsolutePath(temporaryFolder)) {
     log.AddLogLine("! No temporary folder : " + temporaryFolder);
     unreachable();
-    return;
+    return false;
   }
   const std::string temporaryName = FileNameOnly(fileName);
   if (const std::optional<std::string> problem = NameProblem(temporaryName)) {
     log.AddLogLine("! Refused temporary file name " + temporaryName + " : " + *problem);
     unreachable();
-    return;
+    return false;
   }
   const std::string temporaryFile = core::WithTrailingSeparator(temporaryFolder) + temporaryName;
   log.AddLogLine(" TemporaryFileVersion : " + temporaryFile);
@@ -130,7 +128,7 @@ void CheckForNewVersion(wizard::Installer& installer, bool automatic) {
     removeTemporaryFile();
     if (!automatic) log.AddLogLine("! Error, can't download QRN file");
     unreachable();
-    return;
+    return false;
   }
   log.AddLogLine(" QRN file downloaded correctly !");
 
@@ -140,7 +138,7 @@ void CheckForNewVersion(wizard::Installer& installer, bool automatic) {
   if (!read) {
     log.AddLogLine("! Can't acces to Tamporary FileVersion !");
     unreachable();
-    return;
+    return false;
   }
   const VersionFile version =
       ReadVersionFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -156,21 +154,18 @@ void CheckForNewVersion(wizard::Installer& installer, bool automatic) {
   }
   if (newAddress) {
     // Where « Oui » leads, on a line of its own: the version file often comes over plain http.
-    if (sys.ui.ShowMessage("Info", "Nouvelle version disponible ! Voulez-vous la télécharger ?\n" + *newAddress,
-                           platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes) {
-      if (sys.shell.OpenDefault(*newAddress)) {
-        // From the button the wizard ends; the start-up check goes on into the wizard.
-        if (!automatic) installer.quitRequested = true;
-      } else {
-        log.AddLogLine("! Can't open " + *newAddress);
-      }
+    if (questions.Ask("Info", "Nouvelle version disponible ! Voulez-vous la télécharger ?\n" + *newAddress)) {
+      // From the button the wizard ends; the start-up check goes on into the wizard.
+      if (sys.shell.OpenDefault(*newAddress)) return !automatic;
+      log.AddLogLine("! Can't open " + *newAddress);
     }
-    return;
+    return false;
   }
   if (!automatic) {
     log.AddLogLine(" No new version !");
-    sys.ui.ShowMessage("Info", "Pas de nouvelle version détectée ! ", platform::MessageButtons::Ok);
+    questions.Tell("Info", "Pas de nouvelle version détectée ! ");
   }
+  return false;
 }
 
 }  // namespace velu::operations

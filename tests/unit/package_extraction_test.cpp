@@ -41,7 +41,7 @@ struct Extraction {
   void Load(const TestPackage& p) {
     fake.files.AddFile(kExe, p.Build().bytes);
     fake.files.AddFolder("C:\\JAWS");
-    EXPECT_EQ(ScanPackage(package, fake.files, fake.ui, log, kExe), ScanResult::Ok);
+    EXPECT_EQ(ScanPackage(package, fake.files, log, kExe), ScanResult::Ok);
     fake.ui.At(Control::LogList).lines.clear();
   }
   // A package with a packed script, a stored script and an empty file.

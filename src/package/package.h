@@ -21,8 +21,10 @@ namespace file_flags {
 inline constexpr std::int32_t Optional = 0x004;
 inline constexpr std::int32_t AssociateDefaultJss = 0x010;
 inline constexpr std::int32_t Compile = 0x020;
-inline constexpr std::int32_t AssociationRefused = 0x080;  // never stored: the user's toggle
-inline constexpr std::int32_t CompileRefused = 0x100;      // never stored: the user's toggle
+// The user's two refusals, which velupack never stores: they live in the choices
+// (session::FileChoice); a record carrying one has it preselected.
+inline constexpr std::int32_t AssociationRefused = 0x080;
+inline constexpr std::int32_t CompileRefused = 0x100;
 inline constexpr std::int32_t Protected = 0x800;
 }  // namespace file_flags
 

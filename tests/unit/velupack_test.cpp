@@ -25,6 +25,7 @@
 #include "support/fake_platform.h"
 #include "support/fixtures.h"
 #include "unit/package_test_payload.h"
+#include "unit/velupack_support.h"
 
 namespace velu::velupack {
 namespace {
@@ -45,43 +46,9 @@ Manifest ParseExample() {
   return m ? *m : Manifest{};
 }
 
-// A temporary folder of our own, removed afterwards.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    // Unique per run: several build folders may run these tests at the same time.
-    path = fs::temp_directory_path() /
-           ("velupack_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(std::random_device{}()));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path Write(const std::string& name, const std::string& content) const {
-    const fs::path p = path / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << content;
-    return p;
-  }
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
-
-struct Ran {
-  int rc = 0;
-  std::string out, err;
-};
-
-Ran Velupack(const std::vector<std::string>& args, const std::string& self = "") {
-  std::ostringstream out, err;
-  Ran r;
-  r.rc = RunVelupack(args, self, out, err);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+using test_support::Ran;
+using test_support::TempDir;
+using test_support::Velupack;
 
 // SOURCE_DATE_EPOCH for the length of a test.
 struct ScopedEpoch {

@@ -149,6 +149,7 @@ TEST(VelupackInitGroups, FolderNamesThatAreJawsVersions) {
       {"Jaws 9", nullptr},
       {"2100", nullptr},
       {"20240", nullptr},
+      {"Jaws 2024010112345678901234567890", nullptr},
       {"202", nullptr},
       {"2023-2020", nullptr},
       {"2020-2020", nullptr},

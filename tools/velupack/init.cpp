@@ -74,6 +74,7 @@ std::optional<Version> ReadVersion(std::string_view s, std::size_t& at) {
   std::size_t end = at;
   while (end < s.size() && IsDigit(s[end])) ++end;
   const std::string_view digits = s.substr(at, end - at);
+  if (digits.size() != 2 && digits.size() != 4) return std::nullopt;  // before any sum: no overflow
   Version v;
   for (char c : digits) v.major = v.major * 10 + (c - '0');
   const bool year = digits.size() == 4 && v.major >= 2018 && v.major <= 2099;

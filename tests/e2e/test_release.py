@@ -118,7 +118,8 @@ def in_console(line, cwd, env=None):
 
 
 def fill_placeholders(path):
-    """What the author does in Notepad after init: the two values in <...> filled in."""
+    """What the author does in Notepad after init: the values left in <...> filled in (init
+    suggests ScriptName from the sample's main script)."""
     with open(path, encoding="utf-8") as f:
         text = f.read()
     filled = re.sub(r"^ApplicationName = <.*>$", "ApplicationName = Bloc-notes", text, flags=re.M)
@@ -188,7 +189,8 @@ def test_the_readme_windows_commands_run_as_written_in_the_unpacked_folder():
         elif command == "verify":
             h.check(re.search(r"^All \d+ file\(s\) match their sources\.$", out, re.M), out)
         elif command == "init":
-            h.check(re.search(r"^Wrote \S+\.ini: 2 group\(s\), 10 file\(s\)\.$", out, re.M), out)
+            h.check(re.search(r"^Wrote \S+\.ini: 2 group\(s\), 8 file\(s\)\.$", out, re.M), out)
+            h.check(re.search(r"^Fill in ApplicationName, then: velupack build \S+\.ini", out, re.M), out)
     h.check(os.path.isfile(os.path.join(folder, "Setup.exe")), "the README's build made no Setup.exe")
 
 

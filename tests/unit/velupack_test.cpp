@@ -25,6 +25,7 @@
 #include "support/fake_platform.h"
 #include "support/fixtures.h"
 #include "unit/package_test_payload.h"
+#include "unit/velupack_support.h"
 
 namespace velu::velupack {
 namespace {
@@ -45,43 +46,9 @@ Manifest ParseExample() {
   return m ? *m : Manifest{};
 }
 
-// A temporary folder of our own, removed afterwards.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    // Unique per run: several build folders may run these tests at the same time.
-    path = fs::temp_directory_path() /
-           ("velupack_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(std::random_device{}()));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path Write(const std::string& name, const std::string& content) const {
-    const fs::path p = path / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << content;
-    return p;
-  }
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
-
-struct Ran {
-  int rc = 0;
-  std::string out, err;
-};
-
-Ran Velupack(const std::vector<std::string>& args, const std::string& self = "") {
-  std::ostringstream out, err;
-  Ran r;
-  r.rc = RunVelupack(args, self, out, err);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+using test_support::Ran;
+using test_support::TempDir;
+using test_support::Velupack;
 
 // SOURCE_DATE_EPOCH for the length of a test.
 struct ScopedEpoch {
@@ -868,134 +835,7 @@ TEST(VelupackConsole, Utf8AsItsLettersOtherBytesAsWindows1252AndCutSequencesWait
   }
 }
 
-// --- init and the README ------------------------------------------------------------------------
-
-TEST(VelupackInit, AStarterManifestThatBuildsOnceFilledIn) {
-  TempDir dir;
-  const fs::path ini = dir.path / "pack.ini";
-  const Ran init = Velupack({"init", test::SourcePath("examples/notepad"), "-o", ini.string()});
-  ASSERT_EQ(init.rc, 0) << init.err;
-  EXPECT_NE(init.out.find("2 group(s), 10 file(s)"), std::string::npos) << init.out;
-  // Never over an existing file.
-  const std::string text = FileText(ini);
-  const Ran again = Velupack({"init", test::SourcePath("examples/notepad"), "-o", ini.string()});
-  EXPECT_EQ(again.rc, 1);
-  EXPECT_EQ(FileText(ini), text);
-
-  dir.Write("VeLu.exe", test::PeStub(0, 0));
-  const std::vector<std::string> build = {"build", ini.string(), "-o", dir / "Setup.exe", "--stub", dir / "VeLu.exe"};
-  const Ran unfilled = Velupack(build);
-  EXPECT_EQ(unfilled.rc, 1);
-  EXPECT_NE(unfilled.err.find("pack.ini:6: ApplicationName still holds the placeholder"), std::string::npos) << unfilled.err;
-  EXPECT_NE(unfilled.err.find("pack.ini:7: ScriptName still holds the placeholder"), std::string::npos) << unfilled.err;
-  EXPECT_NE(unfilled.err.find("(2 mistakes)"), std::string::npos) << unfilled.err;
-
-  std::string filled = text;
-  filled.replace(filled.find("<the application"), filled.find('\n', filled.find("<the application")) - filled.find("<the application"), "Bloc-notes");
-  filled.replace(filled.find("<the JAWS"), filled.find('\n', filled.find("<the JAWS")) - filled.find("<the JAWS"), "Notepad");
-  dir.Write("pack.ini", filled);
-  const Ran built = Velupack(build);
-  ASSERT_EQ(built.rc, 0) << built.err;
-
-  std::vector<std::string> errors;
-  const auto m = ParseManifest(ini, filled, 0, errors);
-  ASSERT_TRUE(m.has_value());
-  ASSERT_EQ(m->groups.size(), 2u);
-  EXPECT_EQ(m->groups[0].name, "2024");
-  EXPECT_EQ(m->groups[1].name, "2020");
-  // Sources are relative to the manifest's folder.
-  std::map<std::string, std::int32_t> flags;
-  std::map<std::string, int> records;
-  for (const ManifestFile& f : m->files) {
-    EXPECT_EQ(f.destination, "%JawsScriptPath%\\") << f.sourceText;
-    flags[f.sourceText] = f.flags;
-    ++records[f.sourceText];
-  }
-  using namespace package::file_flags;
-  const std::string base = fs::relative(test::SourcePath("examples/notepad"), dir.path).generic_string() + "/";
-  EXPECT_EQ(flags[base + "2024/Notepad.jss"], Compile);
-  EXPECT_EQ(flags[base + "2024/NotepadDev.jss"], Compile);
-  EXPECT_EQ(flags[base + "2024/Notepad.velumerge.jss"], AssociateDefaultJss);
-  EXPECT_EQ(flags[base + "2020/Notepad.jsm"], 0);
-  EXPECT_EQ(records[base + "Welcome.wav"], 2);  // a file beside the group folders goes to every group
-}
-
-// Folders named by a JAWS language code, "deu/" or "lang/deu/", at the top or at the top of a
-// group, give files of that language; other folders keep their meaning.
-TEST(VelupackInit, LanguageFoldersGiveLanguageFiles) {
-  TempDir dir;
-  // One group (no version folders): files at the top, translations beside them.
-  dir.Write("one/Notepad.jss", "Script A ()\r\nEndScript\r\n");
-  dir.Write("one/Notepad.jsm", "english");
-  dir.Write("one/lang/deu/Notepad.jsm", "deutsch");
-  dir.Write("one/lang/deu/doc/Hilfe.txt", "Hilfe");
-  dir.Write("one/ESN/Notepad.jsm", "espanol");
-  // Version folders, one with its own translation.
-  dir.Write("two/2024/Notepad.jsm", "english 2024");
-  dir.Write("two/2024/deu/Notepad.jsm", "deutsch 2024");
-  dir.Write("two/2020/Notepad.jsm", "english 2020");
-  dir.Write("two/2020/docs/x.txt", "not a language");
-  dir.Write("two/lang/esn/Notepad.jsd", "espanol");
-  dir.Write("VeLu.exe", test::PeStub(0, 0));
-
-  struct Want {
-    std::string destination, language;
-    int records;
-  };
-  const struct {
-    const char* folder;
-    const char* summary;
-    std::map<std::string, Want> files;  // by source, below the folder
-  } cases[] = {
-      {"one",
-       "1 group(s), 5 file(s), files for the languages deu esn.",
-       {{"Notepad.jss", {"%JawsScriptPath%\\", "", 1}},
-        {"Notepad.jsm", {"%JawsScriptPath%\\", "", 1}},
-        {"lang/deu/Notepad.jsm", {"%JawsScriptPath%\\", "deu", 1}},
-        {"lang/deu/doc/Hilfe.txt", {"%JawsScriptPath%\\doc\\", "deu", 1}},
-        {"ESN/Notepad.jsm", {"%JawsScriptPath%\\", "esn", 1}}}},
-      {"two",
-       "2 group(s), 6 file(s), files for the languages deu esn.",
-       {{"2024/Notepad.jsm", {"%JawsScriptPath%\\", "", 1}},
-        {"2024/deu/Notepad.jsm", {"%JawsScriptPath%\\", "deu", 1}},
-        {"2020/Notepad.jsm", {"%JawsScriptPath%\\", "", 1}},
-        {"2020/docs/x.txt", {"%JawsScriptPath%\\docs\\", "", 1}},
-        {"lang/esn/Notepad.jsd", {"%JawsScriptPath%\\", "esn", 2}}}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.folder);
-    const fs::path ini = dir.path / (std::string(c.folder) + ".ini");
-    const Ran init = Velupack({"init", dir / c.folder, "-o", ini.string()});
-    ASSERT_EQ(init.rc, 0) << init.err;
-    EXPECT_NE(init.out.find(c.summary), std::string::npos) << init.out;
-    std::string filled = FileText(ini);
-    for (const char* placeholder : {"<the application", "<the JAWS"}) {
-      const std::size_t at = filled.find(placeholder);
-      filled.replace(at, filled.find('\n', at) - at, "Notepad");
-    }
-    dir.Write(ini.filename().string(), filled);
-    const Ran built = Velupack({"build", ini.string(), "-o", dir / "Setup.exe", "--stub", dir / "VeLu.exe"});
-    ASSERT_EQ(built.rc, 0) << built.err << filled;
-
-    std::vector<std::string> errors;
-    const auto m = ParseManifest(ini, filled, 0, errors);
-    ASSERT_TRUE(m.has_value());
-    std::map<std::string, Want> got;
-    for (const ManifestFile& f : m->files) {
-      Want& w = got[f.sourceText.substr(std::string(c.folder).size() + 1)];
-      w.destination = f.destination;
-      w.language = f.language;
-      ++w.records;
-    }
-    ASSERT_EQ(got.size(), c.files.size());
-    for (const auto& [source, want] : c.files) {
-      SCOPED_TRACE(source);
-      EXPECT_EQ(got[source].destination, want.destination);
-      EXPECT_EQ(got[source].language, want.language);
-      EXPECT_EQ(got[source].records, want.records);
-    }
-  }
-}
+// --- the README ---------------------------------------------------------------------------------
 
 // The README shows examples/notepad.ini itself, and that manifest builds as it is.
 TEST(VelupackReadme, TheSampleManifestIsTheExampleAndBuilds) {

@@ -42,11 +42,17 @@ struct Usage {
 
 constexpr Usage kUsages[] = {
     {"init", "velupack init FOLDER [-o pack.ini]",
-     "Writes a starter manifest for the scripts under FOLDER: one group per subfolder (or one\n"
-     "group), every file installed to %JawsScriptPath%, Compile on .jss scripts, merge files\n"
-     "(*.velumerge.jss) marked AssociateDefaultJss. Files in a folder named by a JAWS language\n"
-     "code (deu/ or lang/deu/) get Language = deu. Fill in ApplicationName and ScriptName, then\n"
-     "build. -o defaults to pack.ini in the current folder; an existing file is never replaced.\n"},
+     "Writes a starter manifest for the scripts under FOLDER (a script repository, say). Only\n"
+     "the files JAWS reads from a settings folder are packed (.jss .jsh .jsm .jsd .jkm .jcf ...;\n"
+     "the README lists them), to %JawsScriptPath%: Compile on .jss scripts, AssociateDefaultJss\n"
+     "on merge files (*.velumerge.jss). Folders named like JAWS versions (2024, Jaws 2024,\n"
+     "2020-2023) are groups, else FOLDER is one group; a folder named by a JAWS language code\n"
+     "(deu/ or lang/deu/) gives files with Language = deu; other folders are kept below the\n"
+     "settings folder. .wav files are startup sound candidates, commented out; everything else\n"
+     "(documents, build scripts, hidden folders) is listed as left out at the end. ScriptName\n"
+     "and ScriptVersion are suggested from the main script when it tells them. Fill in\n"
+     "ApplicationName, then build. -o defaults to pack.ini in the current folder; an existing\n"
+     "file is never replaced.\n"},
     {"build", "velupack build MANIFEST [-o Setup.exe] [--stub VeLu.exe] [--set KEY=VALUE]...",
      "Builds the installer: the stub with the package appended. --stub defaults to the VeLu.exe\n"
      "next to velupack; -o to Setup.exe in the current folder. --set replaces a [Package] value\n"
@@ -339,19 +345,25 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     err << "velupack: " << output << " exists: init never replaces a manifest; choose another -o\n";
     return 1;
   }
-  StarterCounts counts;
-  const std::string text = StarterManifest(folder, P(output), counts);
-  if (counts.files == 0) {
-    err << "velupack: " << a.positional[0] << " holds no file: nothing written\n";
+  StarterSummary summary;
+  const std::string text = StarterManifest(folder, P(output), summary);
+  if (summary.files == 0) {
+    std::string kinds;
+    for (const JawsFileKind& kind : JawsFileKinds()) kinds += (kinds.empty() ? "" : " ") + std::string(kind.extension);
+    err << "velupack: " << a.positional[0] << " holds no file that JAWS reads from a settings folder (" << kinds
+        << "): nothing written";
+    if (!summary.leftOut.empty()) {
+      err << "; left out:";
+      for (const std::string& path : summary.leftOut) err << " " << path;
+    }
+    err << "\n";
     return 1;
   }
   if (!WriteFileAtomically(P(output), text, error)) {
     err << "velupack: cannot write " << output << ": " << error << "\n";
     return 1;
   }
-  out << "Wrote " << output << ": " << counts.groups << " group(s), " << counts.files << " file(s)"
-      << (counts.languages.empty() ? "" : ", files for the languages " + counts.languages) << ".\n"
-      << "Fill in ApplicationName and ScriptName, then: velupack build " << output << " -o Setup.exe\n";
+  out << StarterSummaryText(summary, output);
   return 0;
 }
 

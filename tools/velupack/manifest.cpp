@@ -651,6 +651,8 @@ std::optional<std::string> PasswordProblem(const std::string& password) {
   return std::nullopt;
 }
 
+std::string WindowsNameProblem(std::string_view name) { return NameProblem(name); }
+
 std::string PackageFlagWords(std::int32_t flags) { return Words(kPackageFlags, flags); }
 std::string FileFlagWords(std::int32_t flags) { return Words(kFileFlags, flags); }
 

@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,10 @@ std::optional<Manifest> ParseManifest(const std::filesystem::path& manifestPath,
 // the digest of the Windows-1252 bytes a Windows keyboard types: a letter followed by a
 // combining accent never matches, nor does a character Windows-1252 lacks.
 std::optional<std::string> PasswordProblem(const std::string& password);
+
+// What is wrong with `name` as one file or folder name on Windows ("is a Windows device name"),
+// or "" when Windows can create it.
+std::string WindowsNameProblem(std::string_view name);
 
 // The package flags and file flags by name, for the parser and for `inspect`.
 std::string PackageFlagWords(std::int32_t flags);

@@ -1,6 +1,7 @@
 #include "app/event_loop.h"
 
 #include "wizard/dispatch.h"
+#include "wizard/file_list.h"
 
 namespace velu::app {
 
@@ -17,17 +18,17 @@ void DropPendingFocus(wizard::FocusState& focus) {
 // Whether the focus is still where the page put it: the user has not moved it (by a screen
 // reader's command, say). When nothing of ours has the focus (the window is not active), the
 // pending move still applies.
-bool FocusNotMovedByUser(wizard::Installer& installer) {
-  const Control shown = installer.focus.shownFocus;
-  const Control now = installer.sys.ui.FocusedControl();
+bool FocusNotMovedByUser(wizard::Wizard& w) {
+  const Control shown = w.focus.shownFocus;
+  const Control now = w.ui().FocusedControl();
   return shown == Control::None || now == Control::None || now == shown;
 }
 
 // Back in the window: the control that had the focus when it was left, else the page's own.
-void GiveFocusBack(wizard::Installer& installer) {
-  wizard::FocusState& focus = installer.focus;
+void GiveFocusBack(wizard::Wizard& w) {
+  wizard::FocusState& focus = w.focus;
   if (focus.pendingFocus != Control::None) return;
-  platform::Ui& ui = installer.sys.ui;
+  platform::Ui& ui = w.ui();
   if (focus.rememberedFocus != Control::None && ui.Exists(focus.rememberedFocus)) {
     ui.Focus(focus.rememberedFocus);
   } else if (focus.pageFocus != Control::None) {
@@ -38,34 +39,34 @@ void GiveFocusBack(wizard::Installer& installer) {
 // The user acts before the page's control has the focus. A key first gives the focus to that
 // control, where it then acts (Space ticks the file row, Down changes the group, Tab goes on
 // from the control); a click leaves the focus where the user put it.
-void OnUserInput(wizard::Installer& installer, platform::InputKind input) {
-  wizard::FocusState& focus = installer.focus;
+void OnUserInput(wizard::Wizard& w, platform::InputKind input) {
+  wizard::FocusState& focus = w.focus;
   if (focus.pendingFocus == Control::None) return;
   const Control pending = focus.pendingFocus;
   DropPendingFocus(focus);
-  if (input == platform::InputKind::Key && FocusNotMovedByUser(installer)) installer.sys.ui.Focus(pending);
+  if (input == platform::InputKind::Key && FocusNotMovedByUser(w)) w.ui().Focus(pending);
 }
 
 }  // namespace
 
-void StartFocusCountdown(wizard::Installer& installer, std::int32_t delayMs) {
-  wizard::FocusState& focus = installer.focus;
+void StartFocusCountdown(wizard::Wizard& w, std::int32_t delayMs) {
+  wizard::FocusState& focus = w.focus;
   focus.focusCountdown = delayMs > 0 ? delayMs : 1;
-  focus.countedAtMs = installer.sys.clock.MonotonicMs();
-  focus.shownFocus = installer.sys.ui.FocusedControl();
+  focus.countedAtMs = w.session.sys.clock.MonotonicMs();
+  focus.shownFocus = w.ui().FocusedControl();
 }
 
-void CountFocusDown(wizard::Installer& installer) {
-  wizard::FocusState& focus = installer.focus;
+void CountFocusDown(wizard::Wizard& w) {
+  wizard::FocusState& focus = w.focus;
   if (focus.pendingFocus == Control::None) {
     focus.focusCountdown = 0;
     return;
   }
   if (focus.focusCountdown <= 0) {
-    StartFocusCountdown(installer, kPageFocusDelayMs);
+    StartFocusCountdown(w, kPageFocusDelayMs);
     return;
   }
-  const std::uint64_t now = installer.sys.clock.MonotonicMs();
+  const std::uint64_t now = w.session.sys.clock.MonotonicMs();
   const std::uint64_t elapsed = now > focus.countedAtMs ? now - focus.countedAtMs : 0;
   focus.countedAtMs = now;
   if (elapsed < static_cast<std::uint64_t>(focus.focusCountdown)) {
@@ -74,7 +75,7 @@ void CountFocusDown(wizard::Installer& installer) {
   }
   const Control pending = focus.pendingFocus;
   DropPendingFocus(focus);
-  if (FocusNotMovedByUser(installer)) installer.sys.ui.Focus(pending);
+  if (FocusNotMovedByUser(w)) w.ui().Focus(pending);
 }
 
 std::optional<std::uint32_t> NextWaitTimeout(const wizard::FocusState& focus) {
@@ -82,47 +83,47 @@ std::optional<std::uint32_t> NextWaitTimeout(const wizard::FocusState& focus) {
   return focus.focusCountdown > 0 ? static_cast<std::uint32_t>(focus.focusCountdown) : 1u;
 }
 
-void HandleEvent(wizard::Installer& installer, const platform::Event& event) {
+void HandleEvent(wizard::Wizard& w, const platform::Event& event) {
   switch (event.kind) {
     case EventKind::None:
     case EventKind::OtherWindow:
       break;
     case EventKind::Close:
-      installer.quitRequested = true;
+      w.quitRequested = true;
       break;
     case EventKind::RightClick:
-      wizard::ShowFileContextMenu(installer);
+      wizard::ShowFileContextMenu(w);
       break;
     case EventKind::ControlEvent:
-      wizard::OnGadgetEvent(installer, event.control, event.action);
+      wizard::OnGadgetEvent(w, event.control, event.action);
       break;
     case EventKind::CommandEvent:
-      wizard::OnCommand(installer, event.command);
+      wizard::OnCommand(w, event.command);
       break;
     case EventKind::Activated:
-      GiveFocusBack(installer);
+      GiveFocusBack(w);
       break;
     case EventKind::Deactivated:
       // Left before the page's own control had the focus: coming back lands there, not on the
       // label the page is read from first, which may have lost the focus while the user was away.
-      if (installer.focus.pendingFocus != Control::None) {
-        installer.focus.rememberedFocus = installer.focus.pendingFocus;
+      if (w.focus.pendingFocus != Control::None) {
+        w.focus.rememberedFocus = w.focus.pendingFocus;
       } else if (event.control != Control::None) {
-        installer.focus.rememberedFocus = event.control;
+        w.focus.rememberedFocus = event.control;
       }
       break;
     case EventKind::UserInput:
-      OnUserInput(installer, event.input);
+      OnUserInput(w, event.input);
       break;
   }
-  CountFocusDown(installer);
+  CountFocusDown(w);
 }
 
-void RunEventLoop(wizard::Installer& installer) {
-  CountFocusDown(installer);
-  while (!installer.quitRequested) {
-    const platform::Event event = installer.sys.ui.WaitEvent(NextWaitTimeout(installer.focus));
-    HandleEvent(installer, event);
+void RunEventLoop(wizard::Wizard& w) {
+  CountFocusDown(w);
+  while (!w.quitRequested) {
+    const platform::Event event = w.ui().WaitEvent(NextWaitTimeout(w.focus));
+    HandleEvent(w, event);
   }
 }
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/platform.h"
-#include "wizard/installer.h"
+#include "wizard/wizard.h"
 
 namespace velu::app {
 
@@ -17,17 +17,17 @@ inline constexpr std::int32_t kFirstFocusDelayMs = 1600;
 inline constexpr std::int32_t kPageFocusDelayMs = 800;
 
 // Starts counting down `delayMs` towards the pending focus now.
-void StartFocusCountdown(wizard::Installer& installer, std::int32_t delayMs);
+void StartFocusCountdown(wizard::Wizard& w, std::int32_t delayMs);
 // Counts the time passed: starts the countdown of a focus a page has just named, or gives the
 // pending focus to its control once its time has come, unless the user moved the focus
 // meanwhile.
-void CountFocusDown(wizard::Installer& installer);
+void CountFocusDown(wizard::Wizard& w);
 // The time-out of the next wait: what is left of the countdown while a focus is pending, none
 // otherwise (an open wizard takes no processor time).
 std::optional<std::uint32_t> NextWaitTimeout(const wizard::FocusState& focus);
 // Handles one event of the wait, then counts the focus countdown.
-void HandleEvent(wizard::Installer& installer, const platform::Event& event);
+void HandleEvent(wizard::Wizard& w, const platform::Event& event);
 // Waits and handles events until the user quits.
-void RunEventLoop(wizard::Installer& installer);
+void RunEventLoop(wizard::Wizard& w);
 
 }  // namespace velu::app

@@ -14,11 +14,12 @@
 #include "core/text.h"
 #include "jaws/installation.h"
 #include "jaws/processes.h"
-#include "operations/hooks.h"
+#include "app/wizard_operations.h"
 #include "package/package_reader.h"
 #include "velu_version.h"
 #include "wizard/dispatch.h"
-#include "wizard/installer.h"
+#include "wizard/navigation.h"
+#include "wizard/wizard.h"
 #include "wizard/wizard_pages.h"
 
 namespace velu::app {
@@ -57,46 +58,43 @@ class MutexHold {
   platform::Instance& instance_;
 };
 
-void LogHeader(wizard::Installer& installer) {
-  core::Log& log = installer.log;
+void LogHeader(session::Session& session) {
+  core::Log& log = session.log;
   log.AddLogLine("VeLu " VELU_VERSION);
   log.AddLogLine("Programme conçu par l'équipe VeLu");
   log.AddLogLine("");
-  log.AddLogLine("Main Exe in Use : " + installer.executablePath);
+  log.AddLogLine("Main Exe in Use : " + session.executablePath);
 }
 
-void ReadWindowsLanguage(wizard::Installer& installer) {
+void ReadWindowsLanguage(session::Session& session) {
   std::string language = text::LowerUtf8(jaws::ReadRegistryString(
-      installer.sys.registry, platform::RegistryRoot::CurrentUser, "Control Panel\\International",
+      session.sys.registry, platform::RegistryRoot::CurrentUser, "Control Panel\\International",
       "sLanguage"));
   if (language.empty()) language = "fra";
-  installer.windowsLanguage = language;
-  installer.log.AddLogLine("Lang of Windows = " + language);
-  installer.log.AddLogLine("");
+  session.windowsLanguage = language;
+  session.log.AddLogLine("Lang of Windows = " + language);
+  session.log.AddLogLine("");
 }
 
 // False when the program must end (the user has been told).
-bool ReadPackage(wizard::Installer& installer) {
-  platform::Platform& sys = installer.sys;
-  switch (package::ScanPackage(installer.package, sys.files, sys.ui, installer.log,
-                               installer.executablePath)) {
+bool ReportPackage(platform::Ui& ui, package::ScanResult result) {
+  switch (result) {
     case package::ScanResult::Ok:
       return true;
     case package::ScanResult::OutOfMemory:
-      sys.ui.ShowMessage("Erreur", "Espace mémoire insuffisant !", MessageButtons::Ok);
+      ui.ShowMessage("Erreur", "Espace mémoire insuffisant !", MessageButtons::Ok);
       return false;
     case package::ScanResult::Invalid:
       break;
   }
-  sys.ui.ShowMessage("Erreur", "Les données du fichier d'installation sont érronées !",
-                     MessageButtons::Ok);
+  ui.ShowMessage("Erreur", "Les données du fichier d'installation sont érronées !", MessageButtons::Ok);
   return false;
 }
 
-void LogInstallations(wizard::Installer& installer) {
-  core::Log& log = installer.log;
+void LogInstallations(session::Session& session) {
+  core::Log& log = session.log;
   log.AddLogLine("* Enumerate Jaws Version installed : ");
-  for (const jaws::JawsInstallation& entry : installer.installations) {
+  for (const jaws::JawsInstallation& entry : session.installations) {
     if (entry.kind != jaws::InstallationKind::UserSettings) continue;
     log.AddLogLine(entry.name + " with lang=" + entry.languages);
     log.AddLogLine(" Script Base Path = " + entry.scriptBasePath);
@@ -107,14 +105,13 @@ void LogInstallations(wizard::Installer& installer) {
 }
 
 // Everything between the single-instance check and the end; returns when the program must end.
-void Run(wizard::Installer& installer) {
-  platform::Platform& sys = installer.sys;
+void Run(wizard::Wizard& w) {
+  session::Session& session = w.session;
+  platform::Platform& sys = session.sys;
   if (jaws::FindProcess(sys.processes, "JScript.exe") != 0) {
     sys.ui.ShowMessage("Info VeLu", "Veuillez fermer le gestionnaire de script !", MessageButtons::Ok);
     return;
   }
-  installer.executablePath = sys.shell.ExecutablePath();
-
   if (const std::optional<int> fatal = sys.ui.BuildMainWindow()) {
     core::ShowFatalError(sys.ui, *fatal);
     return;
@@ -123,45 +120,53 @@ void Run(wizard::Installer& installer) {
   // No label comes before the log: named for a screen reader.
   sys.ui.SetAccessibleName(Control::LogList, "Log");
 
-  LogHeader(installer);
-  ReadWindowsLanguage(installer);
-  installer.bases = core::ComputeFolderBases(sys.shell);
-
-  jaws::DiscoverInstallations(installer.installations, sys.registry, sys.files, sys.shell);
-  installer.installations.push_back(jaws::ChosenFolderEntry());
-
-  if (!ReadPackage(installer)) return;
-  installer.log.AddLogLine("* Created on " + installer.package.info.creationLabel + " the " +
-                           core::FormatDate("%dd/%mm/%yyyy", installer.package.info.creationDate));
-  installer.runningJawsVersion = jaws::DetectRunningJaws(installer.installations, sys.processes);
-  LogInstallations(installer);
+  if (!ReportPackage(sys.ui, OpenSession(session))) return;
 
   if (!sys.ui.BuildShortcutsAndMenu(wizard::Shortcuts())) {
     core::ShowFatalError(sys.ui, kShortcutsFatalCode);
     return;
   }
-  wizard::FillVersionCombo(installer);
-  wizard::FillActionCombo(installer);
+  wizard::FillVersionCombo(w);
+  wizard::FillActionCombo(w);
   sys.ui.SetText(Control::FolderField, core::WithTrailingSeparator(sys.shell.CurrentFolder()));
 
-  PlayStartupSound(installer);
+  PlayStartupSound(session);
 
-  sys.ui.SetTitle("VeLu pour " + installer.package.info.applicationName);
+  sys.ui.SetTitle("VeLu pour " + session.package.info.applicationName);
   sys.ui.ShowMainWindow();
-  wizard::EnterWelcomePage(installer);
-  StartFocusCountdown(installer, kFirstFocusDelayMs);
+  wizard::EnterWelcomePage(w);
+  StartFocusCountdown(w, kFirstFocusDelayMs);
 
   // Whatever the start-up check does (a download accepted opens its address), the wizard then
   // enters its loop.
-  if ((installer.package.info.packageFlags & package::package_flags::CheckVersionAtStart) != 0 &&
-      installer.operations != nullptr)
-    installer.operations->CheckForNewVersion(true);
-  installer.quitRequested = false;
+  if ((session.package.info.packageFlags & package::package_flags::CheckVersionAtStart) != 0 &&
+      w.operations != nullptr)
+    w.operations->CheckForNewVersion(true, w.questions);
+  w.quitRequested = false;
 
-  RunEventLoop(installer);
+  RunEventLoop(w);
 }
 
 }  // namespace
+
+package::ScanResult OpenSession(session::Session& session) {
+  platform::Platform& sys = session.sys;
+  session.executablePath = sys.shell.ExecutablePath();
+  LogHeader(session);
+  ReadWindowsLanguage(session);
+  session.bases = core::ComputeFolderBases(sys.shell);
+
+  jaws::DiscoverInstallations(session.installations, sys.registry, sys.files, sys.shell);
+  session.installations.push_back(jaws::ChosenFolderEntry());
+
+  const package::ScanResult read = package::ScanPackage(session.package, sys.files, session.log, session.executablePath);
+  if (read != package::ScanResult::Ok) return read;
+  session.log.AddLogLine("* Created on " + session.package.info.creationLabel + " the " +
+                         core::FormatDate("%dd/%mm/%yyyy", session.package.info.creationDate));
+  session.runningJawsVersion = jaws::DetectRunningJaws(session.installations, sys.processes);
+  LogInstallations(session);
+  return read;
+}
 
 int Main(platform::Platform& platform, const OperationsFactory& makeOperations) {
   switch (platform.instance.CreateNamedMutex(kInstanceName)) {
@@ -177,12 +182,12 @@ int Main(platform::Platform& platform, const OperationsFactory& makeOperations) 
   }
   {
     const MutexHold hold(platform.instance);
-    wizard::Installer installer(platform);
+    session::Session session(platform);
+    wizard::Wizard w(session);
     const std::unique_ptr<wizard::OperationsHooks> operations =
-        makeOperations ? makeOperations(installer)
-                       : std::make_unique<velu::operations::Operations>(installer);
-    installer.operations = operations.get();
-    Run(installer);
+        makeOperations ? makeOperations(session) : std::make_unique<WizardOperations>(session);
+    w.operations = operations.get();
+    Run(w);
   }
   Shutdown(platform);
   return 0;

@@ -3,15 +3,23 @@
 #include <functional>
 #include <memory>
 
+#include "package/package_reader.h"
 #include "platform/platform.h"
-#include "wizard/installer.h"
+#include "session/session.h"
+#include "wizard/wizard.h"
 
 namespace velu::app {
 
-// Makes the operations that the action and version check buttons call, for the installer of the
+// Makes the operations that the action and version check buttons call, for the session of the
 // run; without it the program's own operations are made.
 using OperationsFactory =
-    std::function<std::unique_ptr<wizard::OperationsHooks>(wizard::Installer& installer)>;
+    std::function<std::unique_ptr<wizard::OperationsHooks>(session::Session& session)>;
+
+// What the run's session holds once the program has started (the window, when there is one,
+// built): the log header, the Windows language, the folder bases, the JAWS installations with the
+// chosen-folder entry last, the package read from our own executable, the running JAWS. Every
+// front end starts so. Returns how the package read went; past a failure nothing more is done.
+package::ScanResult OpenSession(session::Session& session);
 
 int Main(platform::Platform& platform, const OperationsFactory& makeOperations = {});
 

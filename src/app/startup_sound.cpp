@@ -1,12 +1,10 @@
 #include "app/startup_sound.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
-#if __has_include("package/extraction.h")
 #include "package/extraction.h"
-#define VELU_HAS_EXTRACTION 1
-#endif
 
 namespace velu::app {
 
@@ -24,24 +22,18 @@ std::uint32_t StartupSoundPause(const std::uint8_t* wav, std::size_t size) {
   return static_cast<std::uint32_t>(std::min<std::int64_t>(pause, kMaxSoundPauseMs));
 }
 
-void PlayStartupSound(wizard::Installer& installer) {
-  const std::vector<package::FileEntry>& files = installer.package.files;
+void PlayStartupSound(session::Session& session) {
+  const std::vector<package::FileEntry>& files = session.package.files;
   const auto sound = std::find_if(files.begin(), files.end(), [](const package::FileEntry& f) {
     return f.group == package::kStartupSoundGroup;
   });
   if (sound == files.end()) return;
-  if (!installer.sys.sound.Init()) return;
-#ifdef VELU_HAS_EXTRACTION
-  if (!package::ExtractFile(installer.package, installer.sys.files, installer.log, &*sound, "", true))
-    return;
-#else
-  return;
-#endif
-  const std::vector<std::uint8_t>& buffer = installer.package.fileBuffer;
-  const std::size_t size = std::min(buffer.size(), static_cast<std::size_t>(std::max(sound->size, 0)));
-  if (!installer.sys.sound.PlayWav(buffer.data(), size)) return;
+  if (!session.sys.sound.Init()) return;
+  const std::optional<std::vector<std::uint8_t>> wav =
+      package::FileBytes(session.package, session.sys.files, session.log, *sound);
+  if (!wav || !session.sys.sound.PlayWav(wav->data(), wav->size())) return;
   // The window is not shown yet: nothing waits for events meanwhile.
-  installer.sys.clock.Sleep(StartupSoundPause(buffer.data(), size));
+  session.sys.clock.Sleep(StartupSoundPause(wav->data(), wav->size()));
 }
 
 }  // namespace velu::app

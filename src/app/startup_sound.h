@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "platform/platform.h"
-#include "wizard/installer.h"
+#include "session/session.h"
 
 namespace velu::app {
 
@@ -21,6 +21,6 @@ std::uint32_t StartupSoundPause(const std::uint8_t* wav, std::size_t size);
 
 // Plays the first file of the startup-sound group, if any, and waits for its length. Any
 // failure (no sound device, a damaged file) is silent: the start goes on.
-void PlayStartupSound(wizard::Installer& installer);
+void PlayStartupSound(session::Session& session);
 
 }  // namespace velu::app

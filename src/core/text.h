@@ -25,8 +25,9 @@ std::string Utf8ToCp1252Lossy(std::string_view utf8);
 // and an odd last byte is dropped.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
 
-// One code point as UTF-8.
+// One code point as UTF-8, or as UTF-16 (a surrogate pair above U+FFFF).
 void AppendUtf8(std::string& out, char32_t cp);
+void AppendUtf16(std::u16string& out, char32_t cp);
 // Decodes the UTF-8 sequence at s[i] and advances i past it; nullopt for bytes that are not UTF-8
 // (overlong forms and surrogates included), with i advanced by one.
 std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i);

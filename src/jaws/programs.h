@@ -15,7 +15,6 @@ inline constexpr std::uint32_t kDefaultWaitMs = 60000;
 struct JawsEnvironment {
   platform::FileSystem& files;
   platform::Processes& processes;
-  platform::Ui& ui;
   core::Log& log;
 };
 

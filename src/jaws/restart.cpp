@@ -7,31 +7,27 @@
 
 namespace velu::jaws {
 
-using platform::MessageAnswer;
-using platform::MessageButtons;
-
-bool FinishWithJaws(const JawsInstallation& selected, bool restartChecked, JawsEnvironment& env,
-                    std::uint32_t killTimeoutMs) {
-  if (!restartChecked) return true;
+JawsFinish FinishWithJaws(const JawsInstallation& selected, RestartChoice restart, core::Questions& questions,
+                          JawsEnvironment& env, std::uint32_t killTimeoutMs) {
+  if (restart == RestartChoice::Never) return JawsFinish::Left;
   env.log.AddProgressLine("");
   if (!selected.running) {
     env.log.AddProgressLine("Les modifications seront actives aus prochain lancement de JAWS " +
                             selected.versionKey);
-    return true;
+    return JawsFinish::Left;
   }
   if (selected.majorVersion >= 7) {
-    const MessageAnswer answer = env.ui.ShowMessage(
-        "Info",
-        "L'auteur conseille de recharger Jaws pour que les modifications soient prises en "
-        "compte.\nVoulez-vous redémarer Jaws " + selected.versionKey + " ?",
-        MessageButtons::YesNo);
-    if (answer == MessageAnswer::Yes) return RestartJaws(selected, env, killTimeoutMs);
+    if (restart == RestartChoice::Always ||
+        questions.Ask("Info",
+                      "L'auteur conseille de recharger Jaws pour que les modifications soient prises en "
+                      "compte.\nVoulez-vous redémarer Jaws " + selected.versionKey + " ?")) {
+      return RestartJaws(selected, env, killTimeoutMs) ? JawsFinish::Restarted : JawsFinish::RestartFailed;
+    }
     env.log.AddProgressLine(" Rechargement annulé par l'utilisateur !");
-    return true;
+    return JawsFinish::Left;
   }
-  env.ui.ShowMessage("Info", "Les modifications seront prises en compte au prochain lancement de JAWS !",
-                     MessageButtons::Ok);
-  return true;
+  questions.Tell("Info", "Les modifications seront prises en compte au prochain lancement de JAWS !");
+  return JawsFinish::Left;
 }
 
 namespace {

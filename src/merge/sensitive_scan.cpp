@@ -5,7 +5,7 @@
 
 namespace velu::merge {
 
-void ScanSensitiveFunctions(core::Log& log, platform::Ui& ui, const std::vector<ScanRow>& rows) {
+void ScanSensitiveFunctions(core::Log& log, core::Questions& questions, const std::vector<ScanRow>& rows) {
   bool found = false;
   for (const auto& row : rows) {
     if (!row.checked || !row.extract) continue;
@@ -24,10 +24,9 @@ void ScanSensitiveFunctions(core::Log& log, platform::Ui& ui, const std::vector<
     found = true;
   }
   if (found) {
-    ui.ShowMessage("Attention",
+    questions.Tell("Attention",
                    "Detection de l'utilisation de fonction sensible à la sécurité.\nEtes-vous sur "
-                   "de l'intégrité de ces scripts ?",
-                   platform::MessageButtons::Ok);
+                   "de l'intégrité de ces scripts ?");
   }
 }
 

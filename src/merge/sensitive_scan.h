@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/log.h"
-#include "platform/platform.h"
+#include "core/questions.h"
 
 namespace velu::merge {
 
@@ -20,7 +20,7 @@ struct ScanRow {
 };
 
 // Lists, per checked merge file, each directive that adds code at the end of KeyPressedEvent,
-// and shows one warning box when any was found.
-void ScanSensitiveFunctions(core::Log& log, platform::Ui& ui, const std::vector<ScanRow>& rows);
+// and gives one warning (« Attention ») when any was found.
+void ScanSensitiveFunctions(core::Log& log, core::Questions& questions, const std::vector<ScanRow>& rows);
 
 }  // namespace velu::merge

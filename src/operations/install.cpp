@@ -28,25 +28,25 @@ std::optional<std::string> FileProblem(const package::FileEntry& entry, const Re
 
 // Saves the file at `targetPath` below the backup folder. The empty text on success, otherwise
 // the progress line for the failure (the reason goes to the log).
-std::string BackUp(wizard::Installer& installer, const package::FileEntry& entry,
+std::string BackUp(session::Session& session, const package::FileEntry& entry,
                    const std::string& targetPath, const std::string& backupFolder,
                    const std::optional<std::string>& backupFolderProblem) {
-  core::Log& log = installer.log;
-  platform::FileSystem& files = installer.sys.files;
+  core::Log& log = session.log;
+  platform::FileSystem& files = session.sys.files;
   const std::string unreachable = "! Le dossier de sauvegarde est inaccéssible\n";
   if (backupFolderProblem) {
     log.AddLogLine("! Refused backup folder " + backupFolder + " : script name " +
-                   installer.package.info.scriptName + " : " + *backupFolderProblem);
+                   session.package.info.scriptName + " : " + *backupFolderProblem);
     return unreachable;
   }
-  const ResolvedFolder mirror = MirrorDestination(entry.destination, installer.bases);
+  const ResolvedFolder mirror = MirrorDestination(entry.destination, session.bases);
   if (mirror.problem) {
     log.AddLogLine("! Refused backup of " + targetPath + " : destination " + entry.destination +
                    " : " + *mirror.problem);
     return unreachable;
   }
   const std::string backupPath = backupFolder + mirror.folder + entry.name;
-  switch (merge::SaveBackup(files, log, &installer.backupsWritten, targetPath, backupPath)) {
+  switch (merge::SaveBackup(files, log, &session.backupsWritten, targetPath, backupPath)) {
     case merge::BackupResult::FolderFailed:
       log.AddLogLine("! Backup folder not created : " + std::string(text::FolderPart(backupPath)));
       return unreachable;
@@ -62,46 +62,44 @@ std::string BackUp(wizard::Installer& installer, const package::FileEntry& entry
 
 // True when the file at `targetPath` holds exactly the package's file: left by an earlier run,
 // it is no file of the user's, and saving it would replace the backup of the user's own copy.
-bool SameAsPackaged(wizard::Installer& installer, const package::FileEntry& entry,
+bool SameAsPackaged(session::Session& session, const package::FileEntry& entry,
                     const std::string& targetPath) {
-  platform::FileSystem& files = installer.sys.files;
+  platform::FileSystem& files = session.sys.files;
   const platform::PathInfo info = files.Query(targetPath);
   if (entry.size < 0 || info.size != static_cast<std::uint64_t>(entry.size)) return false;
   std::vector<std::uint8_t> current;
   if (!files.ReadAll(targetPath, current, info.size)) return false;
-  if (!package::ExtractFile(installer.package, files, installer.log, &entry, "", true)) return false;
-  const std::vector<std::uint8_t>& packaged = installer.package.fileBuffer;
-  return packaged.size() >= current.size() && std::equal(current.begin(), current.end(), packaged.begin());
+  return package::FileBytes(session.package, files, session.log, entry) == current;
 }
 
 }  // namespace
 
-bool InstallFiles(wizard::Installer& installer, bool backup) {
-  core::Log& log = installer.log;
-  platform::FileSystem& files = installer.sys.files;
-  const int group = wizard::SelectedGroup(installer);
-  const std::string groupName = GroupName(installer, group);
-  const jaws::JawsInstallation target = TargetInstallation(installer);
-  const std::string backupFolder = BackupFolder(installer, target.destinationFolder);
-  const std::optional<std::string> backupFolderProblem = NameProblem(installer.package.info.scriptName);
+bool InstallFiles(session::Session& session, const session::Choices& choices, bool backup) {
+  core::Log& log = session.log;
+  platform::FileSystem& files = session.sys.files;
+  const int group = choices.group;
+  const std::string groupName = package::GroupName(session.package, group);
+  const jaws::JawsInstallation target = session::TargetInstallation(session, choices);
+  const std::string backupFolder = BackupFolder(session.package, target.destinationFolder);
+  const std::optional<std::string> backupFolderProblem = NameProblem(session.package.info.scriptName);
 
   log.AddProgressLine("");
   log.AddProgressLine(backup ? "* Installer les fichiers après la sauvegarde des anciens scrips"
                              : "* Installer les fichiers");
   bool ok = true;
-  for (const wizard::FileRow& row : wizard::FileRowsInDisplayOrder(installer)) {
-    const package::FileEntry* entry = EntryOf(installer, row);
+  for (const session::FileChoice& row : choices.files) {
+    const package::FileEntry* entry = EntryOf(session.package, row);
     if (entry == nullptr || entry->group != group) continue;
     const std::string item = "- Fichier " + entry->name + package::LanguageNote(*entry);
     log.AddLogLine("- " + entry->name + " of Jaws " + groupName +
                    (entry->language.empty() ? "" : " Language " + entry->language));
 
     const ResolvedPath resolved =
-        ResolveFilePath(entry->name, entry->destination, installer.bases, target.destinationFolder);
+        ResolveFilePath(entry->name, entry->destination, session.bases, target.destinationFolder);
     if (resolved.problem) {
       log.AddLogLine("! Refused " + *resolved.problem);
       log.AddProgressLine(item);
-      if (row.checked) {
+      if (row.ticked) {
         log.AddProgressLine(kInstallError);
         ok = false;
       } else {
@@ -111,18 +109,18 @@ bool InstallFiles(wizard::Installer& installer, bool backup) {
     }
     const std::string& targetPath = resolved.path;
 
-    // Only the file about to be replaced is saved: an unchecked row replaces nothing.
+    // Only the file about to be replaced is saved: an unticked row replaces nothing.
     std::string outcome;
     bool backupFailed = false;
-    if (backup && row.checked && files.Query(targetPath).kind == platform::PathKind::File) {
-      if (SameAsPackaged(installer, *entry, targetPath)) {
+    if (backup && row.ticked && files.Query(targetPath).kind == platform::PathKind::File) {
+      if (SameAsPackaged(session, *entry, targetPath)) {
         log.AddLogLine(" Same as the package's file, the backup is kept : " + targetPath);
       } else {
-        outcome = BackUp(installer, *entry, targetPath, backupFolder, backupFolderProblem);
+        outcome = BackUp(session, *entry, targetPath, backupFolder, backupFolderProblem);
         backupFailed = !outcome.empty();
       }
     }
-    if (!row.checked) {
+    if (!row.ticked) {
       outcome = " Non séléctionné !";
     } else if (backupFailed) {
       // The user asked for a copy of what is replaced: without one, the old file stays.
@@ -132,7 +130,7 @@ bool InstallFiles(wizard::Installer& installer, bool backup) {
     } else if (!merge::CreateFolderChain(files, targetPath)) {
       outcome = kFolderUnreachable + std::string(text::FolderPart(targetPath));
       ok = false;
-    } else if (package::ExtractFile(installer.package, files, log, entry, targetPath, false)) {
+    } else if (package::ExtractFile(session.package, files, log, entry, targetPath, false)) {
       outcome += " Installé avec succés !";
     } else {
       outcome += kInstallError;
@@ -144,14 +142,14 @@ bool InstallFiles(wizard::Installer& installer, bool backup) {
   return ok;
 }
 
-bool CopyFilesToFolder(wizard::Installer& installer) {
-  core::Log& log = installer.log;
-  platform::FileSystem& files = installer.sys.files;
-  const int group = wizard::SelectedGroup(installer);
-  const package::PackageInfo& info = installer.package.info;
+bool CopyFilesToFolder(session::Session& session, const session::Choices& choices) {
+  core::Log& log = session.log;
+  platform::FileSystem& files = session.sys.files;
+  const int group = choices.group;
+  const package::PackageInfo& info = session.package.info;
   const std::string folderName =
-      info.applicationName + " Scripts " + info.scriptVersion + "Jaws " + GroupName(installer, group);
-  const std::string base = TargetInstallation(installer).destinationFolder + folderName + "\\";
+      info.applicationName + " Scripts " + info.scriptVersion + "Jaws " + package::GroupName(session.package, group);
+  const std::string base = session::TargetInstallation(session, choices).destinationFolder + folderName + "\\";
 
   log.AddLogLine("* Copy file");
   log.AddLogLine("Base Folder " + base);
@@ -161,11 +159,11 @@ bool CopyFilesToFolder(wizard::Installer& installer) {
   log.AddProgressLine("* Copier les fichiers dans un dossier");
 
   bool ok = true;
-  for (const wizard::FileRow& row : wizard::FileRowsInDisplayOrder(installer)) {
-    const package::FileEntry* entry = EntryOf(installer, row);
+  for (const session::FileChoice& row : choices.files) {
+    const package::FileEntry* entry = EntryOf(session.package, row);
     if (entry == nullptr || entry->group != group) continue;
     log.AddProgressLine("- Fichier " + entry->name + package::LanguageNote(*entry));
-    if (!row.checked) {
+    if (!row.ticked) {
       log.AddProgressLine(" Non sélectionné !");
       continue;
     }
@@ -174,7 +172,7 @@ bool CopyFilesToFolder(wizard::Installer& installer) {
       ok = false;
       continue;
     }
-    const ResolvedFolder mirror = MirrorDestination(entry->destination, installer.bases);
+    const ResolvedFolder mirror = MirrorDestination(entry->destination, session.bases);
     std::optional<std::string> problem = FileProblem(*entry, mirror);
     // A language's files go into a sub-folder named by its code, which comes from the package.
     if (!problem && !entry->language.empty()) {
@@ -191,7 +189,7 @@ bool CopyFilesToFolder(wizard::Installer& installer) {
     if (!merge::CreateFolderChain(files, copyPath)) {
       log.AddProgressLine(kFolderUnreachable + std::string(text::FolderPart(copyPath)));
       ok = false;
-    } else if (package::ExtractFile(installer.package, files, log, entry, copyPath, false)) {
+    } else if (package::ExtractFile(session.package, files, log, entry, copyPath, false)) {
       log.AddProgressLine(" Copié avec succés !");
     } else {
       log.AddProgressLine(kCopyError);

@@ -70,13 +70,15 @@ std::optional<Macro> LeadingMacro(std::string_view destination, const core::Fold
 
 }  // namespace
 
+bool ForbiddenInName(char c) {
+  return static_cast<unsigned char>(c) < 0x20 || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos;
+}
+
 std::optional<std::string> NameProblem(std::string_view name) {
   if (name.empty()) return "an empty name";
   if (name == "." || name == "..") return "a step out of its folder";
-  for (const char ch : name) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || std::string_view("<>:\"/\\|?*").find(ch) != std::string_view::npos)
-      return "a character Windows forbids in a name";
+  for (const char c : name) {
+    if (ForbiddenInName(c)) return "a character Windows forbids in a name";
   }
   if (name.back() == '.' || name.back() == ' ') return "a name ending with a dot or a blank";
   if (IsDeviceName(name)) return "a device name of Windows";

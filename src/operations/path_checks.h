@@ -14,6 +14,9 @@
 
 namespace velu::operations {
 
+// A character Windows forbids in a file or folder name: a control character, or < > : " / \ | ? *.
+bool ForbiddenInName(char c);
+
 // One file or folder name: not empty, not "." or "..", no character Windows forbids in a name
 // (control characters, < > : " / \ | ? *), no trailing dot or blank, not a device name (CON,
 // PRN, AUX, NUL, COM1..9, LPT1..9, CONIN$, CONOUT$, also with an extension), at most 255

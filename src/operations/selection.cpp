@@ -2,25 +2,13 @@
 
 namespace velu::operations {
 
-jaws::JawsInstallation TargetInstallation(wizard::Installer& installer) {
-  if (const jaws::JawsInstallation* selected = installer.SelectedInstallation()) return *selected;
-  return jaws::ChosenFolderEntry();
+const package::FileEntry* EntryOf(const package::Package& package, const session::FileChoice& file) {
+  if (file.entry < 0 || static_cast<std::size_t>(file.entry) >= package.files.size()) return nullptr;
+  return &package.files[static_cast<std::size_t>(file.entry)];
 }
 
-std::string GroupName(const wizard::Installer& installer, int index) {
-  const auto& groups = installer.package.groups;
-  if (index < 0 || static_cast<std::size_t>(index) >= groups.size()) return {};
-  return groups[static_cast<std::size_t>(index)].name;
-}
-
-const package::FileEntry* EntryOf(const wizard::Installer& installer, const wizard::FileRow& row) {
-  const auto& files = installer.package.files;
-  if (row.entry < 0 || static_cast<std::size_t>(row.entry) >= files.size()) return nullptr;
-  return &files[static_cast<std::size_t>(row.entry)];
-}
-
-std::string BackupFolder(const wizard::Installer& installer, const std::string& destinationFolder) {
-  return destinationFolder + "Bak\\" + installer.package.info.scriptName + "\\";
+std::string BackupFolder(const package::Package& package, const std::string& destinationFolder) {
+  return destinationFolder + "Bak\\" + package.info.scriptName + "\\";
 }
 
 }  // namespace velu::operations

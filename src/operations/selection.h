@@ -1,26 +1,17 @@
-// What every operation step reads of the user's choices, in one place.
+// What every operation step reads of the package for the choices, in one place.
 #pragma once
 
 #include <string>
 
-#include "jaws/installation.h"
 #include "package/package.h"
-#include "wizard/installer.h"
-#include "wizard/wizard_pages.h"
+#include "session/choices.h"
 
 namespace velu::operations {
 
-// The selected installation; an empty chosen-folder entry (no folder, nothing running) when the
-// target page left none.
-jaws::JawsInstallation TargetInstallation(wizard::Installer& installer);
-
-// The name of script group `index`, or "" when there is no such group.
-std::string GroupName(const wizard::Installer& installer, int index);
-
-// The package file a file-list row names, or nullptr when the row names none.
-const package::FileEntry* EntryOf(const wizard::Installer& installer, const wizard::FileRow& row);
+// The package file a file choice names, or nullptr when it names none.
+const package::FileEntry* EntryOf(const package::Package& package, const session::FileChoice& file);
 
 // The package's backup folder under `destinationFolder`: "Bak\" + script name + "\".
-std::string BackupFolder(const wizard::Installer& installer, const std::string& destinationFolder);
+std::string BackupFolder(const package::Package& package, const std::string& destinationFolder);
 
 }  // namespace velu::operations

@@ -12,8 +12,6 @@
 namespace velu::operations {
 namespace {
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
 // Blanks around keys and values: spaces and tabs, as ini files are written by hand.
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -25,8 +23,8 @@ std::string_view TrimBlanks(std::string_view s) {
 
 VersionFile ReadVersionFile(std::string_view bytes) {
   std::string content;
-  if (text::StartsWith(bytes, kUtf8Bom)) {
-    content = std::string(bytes.substr(kUtf8Bom.size()));
+  if (text::StartsWithUtf8Bom(bytes)) {
+    content = std::string(bytes.substr(text::kUtf8Bom.size()));
   } else if (text::StartsWith(bytes, "\xFF\xFE") || text::StartsWith(bytes, "\xFE\xFF")) {
     // UTF-16, as Notepad saves « Unicode » files: little- or big-endian by its mark.
     content = text::Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
@@ -78,34 +76,25 @@ std::optional<std::string> NewVersionAddress(std::string_view name, std::string_
 
 std::string FileNameOnly(std::string_view name) {
   std::string out;
-  for (const char ch : name) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || std::string_view("<>:\"/\\|?*").find(ch) != std::string_view::npos) continue;
-    out += ch;
+  for (const char c : name) {
+    if (!ForbiddenInName(c)) out += c;
   }
   return out;
 }
 
-void CheckForNewVersion(wizard::Installer& installer, bool automatic, bool& networkStarted) {
-  platform::Platform& sys = installer.sys;
-  core::Log& log = installer.log;
-  const package::PackageInfo& info = installer.package.info;
+bool CheckForNewVersion(session::Session& session, core::Questions& questions, bool automatic) {
+  platform::Platform& sys = session.sys;
+  core::Log& log = session.log;
+  const package::PackageInfo& info = session.package.info;
   log.AddLogLine("* Check for new version");
   log.AddLogLine(" Current Date Version : " + core::FormatDate(kVersionDateMask, info.creationDate));
 
-  if (!networkStarted) networkStarted = sys.network.Start();
-  if (!networkStarted) {
-    log.AddLogLine("! Network not started");
-    return;
-  }
   log.AddLogLine("- Find network ");
 
   // Every way the version file cannot be had is told as the site not answering, from the
   // button only.
   const auto unreachable = [&] {
-    if (!automatic)
-      sys.ui.ShowMessage("Erreur", "Impossible d'accéder au fichier, de version, distant !",
-                         platform::MessageButtons::Ok);
+    if (!automatic) questions.Tell("Erreur", "Impossible d'accéder au fichier, de version, distant !");
   };
   const core::TextMacroValues values{info.applicationName, info.applicationVersion, info.scriptName,
                                      info.scriptVersion};
@@ -116,13 +105,13 @@ void CheckForNewVersion(wizard::Installer& installer, bool automatic, bool& netw
   if (!core::IsAbsolutePath(temporaryFolder)) {
     log.AddLogLine("! No temporary folder : " + temporaryFolder);
     unreachable();
-    return;
+    return false;
   }
   const std::string temporaryName = FileNameOnly(fileName);
   if (const std::optional<std::string> problem = NameProblem(temporaryName)) {
     log.AddLogLine("! Refused temporary file name " + temporaryName + " : " + *problem);
     unreachable();
-    return;
+    return false;
   }
   const std::string temporaryFile = core::WithTrailingSeparator(temporaryFolder) + temporaryName;
   log.AddLogLine(" TemporaryFileVersion : " + temporaryFile);
@@ -139,7 +128,7 @@ void CheckForNewVersion(wizard::Installer& installer, bool automatic, bool& netw
     removeTemporaryFile();
     if (!automatic) log.AddLogLine("! Error, can't download QRN file");
     unreachable();
-    return;
+    return false;
   }
   log.AddLogLine(" QRN file downloaded correctly !");
 
@@ -149,7 +138,7 @@ void CheckForNewVersion(wizard::Installer& installer, bool automatic, bool& netw
   if (!read) {
     log.AddLogLine("! Can't acces to Tamporary FileVersion !");
     unreachable();
-    return;
+    return false;
   }
   const VersionFile version =
       ReadVersionFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -165,21 +154,18 @@ void CheckForNewVersion(wizard::Installer& installer, bool automatic, bool& netw
   }
   if (newAddress) {
     // Where « Oui » leads, on a line of its own: the version file often comes over plain http.
-    if (sys.ui.ShowMessage("Info", "Nouvelle version disponible ! Voulez-vous la télécharger ?\n" + *newAddress,
-                           platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes) {
-      if (sys.shell.OpenDefault(*newAddress)) {
-        // From the button the wizard ends; the start-up check goes on into the wizard.
-        if (!automatic) installer.quitRequested = true;
-      } else {
-        log.AddLogLine("! Can't open " + *newAddress);
-      }
+    if (questions.Ask("Info", "Nouvelle version disponible ! Voulez-vous la télécharger ?\n" + *newAddress)) {
+      // From the button the wizard ends; the start-up check goes on into the wizard.
+      if (sys.shell.OpenDefault(*newAddress)) return !automatic;
+      log.AddLogLine("! Can't open " + *newAddress);
     }
-    return;
+    return false;
   }
   if (!automatic) {
     log.AddLogLine(" No new version !");
-    sys.ui.ShowMessage("Info", "Pas de nouvelle version détectée ! ", platform::MessageButtons::Ok);
+    questions.Tell("Info", "Pas de nouvelle version détectée ! ");
   }
+  return false;
 }
 
 }  // namespace velu::operations

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "wizard/installer.h"
+#include "core/questions.h"
+#include "session/session.h"
 
 namespace velu::operations {
 
@@ -34,9 +35,9 @@ std::string FileNameOnly(std::string_view name);
 // The check itself: `automatic` for the start-up check, which says nothing unless a newer
 // version exists. The version file is downloaded into the temporary folder (an absolute one,
 // under a name the file name checks accept) and removed again on every path; a file that
-// cannot be had or read back is told as the site not answering. The question names the
-// address « Oui » opens; accepting it from the button ends the wizard. `networkStarted`
-// remembers the network start-up for the whole run.
-void CheckForNewVersion(wizard::Installer& installer, bool automatic, bool& networkStarted);
+// cannot be had or read back is told as the site not answering. The question (`questions`)
+// names the address « Oui » opens. True when the program is to end: the new version accepted
+// and opened from the button (the start-up check goes on into the wizard).
+bool CheckForNewVersion(session::Session& session, core::Questions& questions, bool automatic);
 
 }  // namespace velu::operations

@@ -145,4 +145,14 @@ bool ExtractFile(Package& package, platform::FileSystem& files, core::Log& log, 
   return false;
 }
 
+std::optional<std::vector<std::uint8_t>> FileBytes(Package& package, platform::FileSystem& files,
+                                                   core::Log& log, const FileEntry& entry) {
+  if (!ExtractFile(package, files, log, &entry, "", true)) return std::nullopt;
+  // The decoding left exactly `size` bytes at the start of the buffer.
+  const auto size = static_cast<std::size_t>(entry.size);
+  if (package.fileBuffer.size() < size) return std::nullopt;
+  return std::vector<std::uint8_t>(package.fileBuffer.begin(),
+                                   package.fileBuffer.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
 }  // namespace velu::package

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/log.h"
 #include "package/package.h"
@@ -25,6 +27,11 @@ bool DecodeFileBuffer(Package& package, core::Log& log, std::int32_t size, std::
 // safe whole-file write: on failure any older file is left as it was.
 bool WriteFileBuffer(Package& package, platform::FileSystem& files, const std::string& path,
                      std::int64_t length);
+
+// The bytes of `entry`, exactly its size, or nullopt when they cannot be read from the executable
+// or decoded (the reason in the log). Every reader of a package file in memory takes it from here.
+std::optional<std::vector<std::uint8_t>> FileBytes(Package& package, platform::FileSystem& files,
+                                                   core::Log& log, const FileEntry& entry);
 
 // The three steps for one entry (nullptr: no current entry). In memory-only mode the file buffer
 // holds the file afterwards and `destination` is not used.

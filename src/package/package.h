@@ -21,8 +21,10 @@ namespace file_flags {
 inline constexpr std::int32_t Optional = 0x004;
 inline constexpr std::int32_t AssociateDefaultJss = 0x010;
 inline constexpr std::int32_t Compile = 0x020;
-inline constexpr std::int32_t AssociationRefused = 0x080;  // never stored: the user's toggle
-inline constexpr std::int32_t CompileRefused = 0x100;      // never stored: the user's toggle
+// The user's two refusals, which velupack never stores: they live in the choices
+// (session::FileChoice); a record carrying one has it preselected.
+inline constexpr std::int32_t AssociationRefused = 0x080;
+inline constexpr std::int32_t CompileRefused = 0x100;
 inline constexpr std::int32_t Protected = 0x800;
 }  // namespace file_flags
 
@@ -52,7 +54,6 @@ struct FileEntry {
   std::int32_t packedSize = 0;  // stored bytes; equal to size: stored scrambled, else JCALG1
   std::int32_t flags = 0;
   std::int64_t dataOffset = 0;  // position of the stored bytes in the executable
-  bool selected = false;        // working copies only
   std::string language = {};    // the JAWS language it is made for ("deu"), "" for every language
 
   bool Has(std::int32_t flag) const { return (flags & flag) != 0; }
@@ -67,5 +68,11 @@ struct Package {
   std::vector<std::uint8_t> packedBuffer;
   bool unlocked = false;                 // the package password was given
 };
+
+// The name of script group `index`, or "" when the package has no such group.
+inline std::string GroupName(const Package& package, std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= package.groups.size()) return {};
+  return package.groups[static_cast<std::size_t>(index)].name;
+}
 
 }  // namespace velu::package

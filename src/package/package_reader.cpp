@@ -196,8 +196,8 @@ std::uint64_t FileSectionEnd(InputFile& file, std::uint64_t fileSectionStart) {
   return address;
 }
 
-ScanResult ScanPackage(Package& package, platform::FileSystem& files, platform::Ui& ui,
-                       core::Log& log, const std::string& executablePath) {
+ScanResult ScanPackage(Package& package, platform::FileSystem& files, core::Log& log,
+                       const std::string& executablePath) {
   package.files.clear();
   package.groups.clear();
   package.info = PackageInfo{};
@@ -322,9 +322,6 @@ ScanResult ScanPackage(Package& package, platform::FileSystem& files, platform::
       (somePacked && !TryResize(package.packedBuffer, bufferSize)))
     return ScanResult::OutOfMemory;
   if (!somePacked) package.packedBuffer.clear();
-
-  if (package.info.packageFlags & package_flags::RestartJawsDefault)
-    ui.SetChecked(platform::Control::RestartCheckBox, true);
 
   if (!infoStart || package.files.empty() || package.groups.empty()) return ScanResult::Invalid;
   return ScanResult::Ok;

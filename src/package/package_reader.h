@@ -61,9 +61,8 @@ enum class ScanResult {
 };
 
 // Reads the package of the executable at `executablePath` into `package` (lists emptied first),
-// creates its buffers, checks the restart check box when the package asks for it, and logs
-// what it read.
-ScanResult ScanPackage(Package& package, platform::FileSystem& files, platform::Ui& ui,
-                       core::Log& log, const std::string& executablePath);
+// creates its buffers, and logs what it read.
+ScanResult ScanPackage(Package& package, platform::FileSystem& files, core::Log& log,
+                       const std::string& executablePath);
 
 }  // namespace velu::package

@@ -170,7 +170,6 @@ struct DownloadLimits {
 class Network {
  public:
   virtual ~Network() = default;
-  virtual bool Start() = 0;  // one-time start-up; may be called again after a failure
   // HTTP/1.1 GET of `url` into the file `path`; false on any failure (HTTP status included) and
   // past any of `limits`. On failure nothing is written.
   virtual bool Download(const std::string& url, const std::string& path,

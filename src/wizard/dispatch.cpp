@@ -6,6 +6,7 @@
 #include "core/macros.h"
 #include "core/web_address.h"
 #include "package/password.h"
+#include "wizard/file_list.h"
 #include "wizard/navigation.h"
 #include "wizard/viewer.h"
 #include "wizard/wizard_pages.h"
@@ -19,16 +20,16 @@ namespace {
 
 // A site text of the package: only a web or mail address is handed to the system, which would
 // otherwise run a program or open a share just as readily.
-void OpenSite(Installer& installer, const std::string& site) {
+void OpenSite(Wizard& w, const std::string& site) {
   if (const std::optional<std::string> address = core::SafeWebAddress(site)) {
-    installer.sys.shell.OpenDefault(*address);
+    w.session.sys.shell.OpenDefault(*address);
   } else {
-    installer.log.AddLogLine("! Not a web address, not opened : " + site);
+    w.session.log.AddLogLine("! Not a web address, not opened : " + site);
   }
 }
 
-void Browse(Installer& installer) {
-  platform::Ui& ui = installer.sys.ui;
+void Browse(Wizard& w) {
+  platform::Ui& ui = w.ui();
   const std::string folder = ui.ChooseFolder(ui.Text(Control::FolderLabel), ui.Text(Control::FolderField));
   if (!folder.empty()) ui.SetText(Control::FolderField, core::WithTrailingSeparator(folder));
 }
@@ -36,18 +37,18 @@ void Browse(Installer& installer) {
 // The password dialog refills the file list when the file page is on screen.
 class FilePageView final : public package::FileListView {
  public:
-  explicit FilePageView(Installer& installer) : installer_(installer) {}
-  bool IsFilePageCurrent() override { return installer_.currentPage == Control::FilePage; }
-  void RefillFileList() override { FillFileList(installer_, -1); }
+  explicit FilePageView(Wizard& w) : wizard_(w) {}
+  bool IsFilePageCurrent() override { return wizard_.currentPage == Control::FilePage; }
+  void RefillFileList() override { FillFileList(wizard_, -1); }
 
  private:
-  Installer& installer_;
+  Wizard& wizard_;
 };
 
-void ViewSelectedFile(Installer& installer) {
-  if (installer.currentPage != Control::FilePage) return;
-  const int entry = SelectedFileEntry(installer);
-  if (entry >= 0) ShowFile(installer, entry);
+void ViewSelectedFile(Wizard& w) {
+  if (w.currentPage != Control::FilePage) return;
+  const int entry = SelectedFileEntry(w);
+  if (entry >= 0) ShowFile(w, entry);
 }
 
 }  // namespace
@@ -63,86 +64,84 @@ std::vector<platform::Shortcut> Shortcuts() {
           {Key::F2, mod::Alt, Command::EnterPassword}};
 }
 
-void OnGadgetEvent(Installer& installer, Control control, platform::ControlAction action) {
+void OnGadgetEvent(Wizard& w, Control control, platform::ControlAction action) {
   if (control == Control::VersionCombo) {
-    if (action == platform::ControlAction::SelectionChanged) RefreshLanguageAndFolder(installer);
+    if (action == platform::ControlAction::SelectionChanged) RefreshLanguageAndFolder(w);
     return;
   }
   if (action != platform::ControlAction::Clicked) return;
   switch (control) {
     case Control::HelpButton:
-      ShowHelp(installer);
+      ShowHelp(w);
       break;
     case Control::NextButton:
-      GoNext(installer);
+      GoNext(w);
       break;
     case Control::BackButton:
-      GoBack(installer);
+      GoBack(w);
       break;
     case Control::CancelButton:
-      installer.quitRequested = true;  // no confirmation
+      w.quitRequested = true;  // no confirmation
       break;
     case Control::ActionButton:
-      // One run per program run.
-      if (installer.operations != nullptr && !installer.operationsDone) installer.operations->RunOperations();
+      RunOperations(w);
       break;
     case Control::VersionCheckButton:
-      if (installer.operations != nullptr) installer.operations->CheckForNewVersion(false);
+      // Accepting a new version ends the wizard.
+      if (w.operations != nullptr && w.operations->CheckForNewVersion(false, w.questions)) w.quitRequested = true;
       break;
     case Control::AuthorSiteButton:
-      OpenSite(installer, installer.package.info.authorSite);
+      OpenSite(w, w.session.package.info.authorSite);
       break;
     case Control::ApplicationSiteButton:
-      OpenSite(installer, installer.package.info.applicationSite);
+      OpenSite(w, w.session.package.info.applicationSite);
       break;
     case Control::SharedFoldersCheckBox:
-      FillVersionCombo(installer);
+      FillVersionCombo(w);
       break;
     case Control::BrowseButton:
-      Browse(installer);
+      Browse(w);
       break;
     case Control::ContextMenuButton:
-      ShowFileContextMenu(installer);
+      ShowFileContextMenu(w);
       break;
     default:
       break;
   }
 }
 
-void OnCommand(Installer& installer, Command command) {
+void OnCommand(Wizard& w, Command command) {
   switch (command) {
     case Command::ShowLog:
-      ShowLog(installer);
+      ShowLog(w);
       break;
     case Command::Back:
-      GoBack(installer);
+      GoBack(w);
       break;
     case Command::Next:
-      GoNext(installer);
+      GoNext(w);
       break;
     case Command::Help:
-      ShowHelp(installer);
+      ShowHelp(w);
       break;
     case Command::CheckAll:
-      CheckAll(installer);
+      CheckAll(w);
       break;
     case Command::ShowContextMenu:
-      ShowFileContextMenu(installer);
+      ShowFileContextMenu(w);
       break;
     case Command::ViewFile:
-      ViewSelectedFile(installer);
+      ViewSelectedFile(w);
       break;
     case Command::EnterPassword: {
-      FilePageView view(installer);
-      platform::Platform& sys = installer.sys;
-      package::AskPackagePassword(installer.package, sys.ui, sys.crypto, sys.clock, view);
+      FilePageView view(w);
+      platform::Platform& sys = w.session.sys;
+      package::AskPackagePassword(w.session.package, sys.ui, sys.crypto, sys.clock, view);
       break;
     }
     case Command::ToggleCompile:
-      ToggleFileFlag(installer, package::file_flags::CompileRefused);
-      break;
     case Command::ToggleAssociation:
-      ToggleFileFlag(installer, package::file_flags::AssociationRefused);
+      ToggleRefusal(w, command);
       break;
     case Command::None:
       break;

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "wizard/file_list.h"
-#include "wizard/installer.h"
+#include "wizard/wizard.h"
 
 namespace velu::wizard {
 
@@ -14,8 +13,8 @@ std::vector<platform::Shortcut> Shortcuts();
 
 // An event of a control: buttons and check boxes act on a click, the version combo on a
 // selection change; other events (the focus moving, say) start nothing.
-void OnGadgetEvent(Installer& installer, platform::Control control, platform::ControlAction action);
+void OnGadgetEvent(Wizard& w, platform::Control control, platform::ControlAction action);
 // A menu item or keyboard shortcut.
-void OnCommand(Installer& installer, platform::Command command);
+void OnCommand(Wizard& w, platform::Command command);
 
 }  // namespace velu::wizard

@@ -1,11 +1,9 @@
 #include "wizard/navigation.h"
 
-#include <optional>
+#include <array>
 #include <string>
-#include <vector>
 
-#include "merge/sensitive_scan.h"
-#include "package/extraction.h"
+#include "session/sensitive_scan.h"
 #include "wizard/file_list.h"
 #include "wizard/wizard_pages.h"
 
@@ -15,190 +13,147 @@ using platform::Control;
 
 namespace {
 
-// The settings that end every page entry, after the page is shown with the focus on `now`: the
-// page's own control and the one focused a moment later, and the page in use.
-void SetFocusState(Installer& installer, Control pageFocus, Control pending, Control pageInUse) {
-  installer.focus.pageFocus = pageFocus;
-  installer.focus.pendingFocus = pending;
-  installer.memPageInUse = pageInUse;
+bool OneGroup(const Wizard& w) { return w.session.package.groups.size() <= 1; }
+
+// The warning opens on the page the user goes on to: closing the box gives the focus straight
+// back to what that page focused (its explanation, or the file list).
+void WarnAboutSharedSettings(Wizard& w) {
+  const jaws::JawsInstallation* target = session::ChosenEntry(w.session, w.choices.target);
+  if (target == nullptr || target->kind != jaws::InstallationKind::SharedSettings) return;
+  w.ui().ShowMessage("Info",
+                     "Vous avez selectionné un dossier de paramètres partagés.\nLes modifications vont affecter "
+                     "les fonctionnalités \n de tous les utilisateurs de cet ordinateur !",
+                     platform::MessageButtons::Ok);
 }
 
-bool SeveralGroups(const Installer& installer) { return installer.package.groups.size() > 1; }
+void FillProgressPage(Wizard& w, Arrival) {
+  if (w.operationsDone) return;
+  const session::ActionRow* action = session::ActionRowOf(w.choices.action);
+  w.ui().SetText(Control::ActionButton, std::string(action != nullptr ? action->buttonCaption : ""));
+  WriteSummary(w);
+}
 
-// The first word of the chosen action: "Installer", "Copier" or "Retirer".
-std::string ActionCaption(const std::string& actionText) {
-  return actionText.substr(0, actionText.find(' '));
+// The scan's warning opens on the page it warns about, its text focused: closing the box gives
+// the focus straight back there, never for a moment to the file page's list.
+void ScanOnProgressPage(Wizard& w) {
+  if (!w.operationsDone) session::ScanSensitiveFunctions(w.session, w.choices, w.questions);
+}
+
+constexpr int kMiddle = button_sets::Middle;
+
+// The immediate focus on a label (the welcome text, the group explanation) makes a screen
+// reader read the page's explanation first; the pending focus then moves to the control to work
+// with. The file and progress pages focus their list at once: its heading is its label, which a
+// screen reader says as the list's name (a stop on the heading first would have it said twice).
+const std::array<PageDescription, 6> kPageTable = {{
+    {Control::WelcomePage, button_sets::Welcome, Control::WelcomeText, Control::NextButton, Control::NextButton,
+     Control::WelcomeText, 1, [](Wizard& w, Arrival) { FillWelcomePage(w); }, nullptr, nullptr, nullptr, nullptr},
+    {Control::ActionPage, kMiddle, Control::ActionCombo, Control::ActionCombo, Control::None, Control::None, 3,
+     nullptr, nullptr,
+     [](Wizard& w, bool) {
+       ReadActionPage(w);
+       return true;
+     },
+     nullptr, nullptr},
+    // Reached by Next, a copy preselects the chosen-folder entry.
+    {Control::TargetPage, kMiddle, Control::VersionCombo, Control::VersionCombo, Control::None, Control::None, 4,
+     [](Wizard& w, Arrival arrival) { SetDestinationPrompt(w, arrival == Arrival::Next); }, nullptr,
+     [](Wizard& w, bool) {
+       ReadTarget(w);
+       return true;
+     },
+     nullptr, WarnAboutSharedSettings},
+    // With one group only, the page is passed by: its group is the one chosen.
+    {Control::GroupPage, kMiddle, Control::GroupExplanation, Control::GroupCombo, Control::GroupCombo,
+     Control::GroupExplanation, 5, [](Wizard& w, Arrival) { FillGroupCombo(w); }, nullptr,
+     [](Wizard& w, bool next) {
+       if (next) w.choices.group = SelectedGroup(w);
+       return true;
+     },
+     OneGroup, nullptr},
+    {Control::FilePage, kMiddle, Control::FileList, Control::FileList, Control::None, Control::None, 6,
+     [](Wizard& w, Arrival) { FillFilePage(w); }, nullptr, LeaveFilePage, nullptr, nullptr},
+    // Once the operations ran, there is no way back.
+    {Control::ProgressPage, button_sets::Progress, Control::ProgressList, Control::ProgressList, Control::None,
+     Control::None, 7, FillProgressPage, ScanOnProgressPage,
+     [](Wizard& w, bool) { return !w.operationsDone; }, nullptr, nullptr},
+}};
+
+void Enter(Wizard& w, const PageDescription& page, Arrival arrival) {
+  if (page.fill != nullptr) page.fill(w, arrival);
+  ShowPage(w, page.page, w.operationsDone ? button_sets::CancelOnly : page.buttons, page.focusNow);
+  if (page.shown != nullptr) page.shown(w);
+  w.focus.pageFocus = page.pageFocus;
+  w.focus.pendingFocus = page.pendingFocus;
+  w.memPageInUse = page.page;
+}
+
+std::ptrdiff_t IndexOf(Control page) {
+  for (std::size_t i = 0; i < kPageTable.size(); ++i) {
+    if (kPageTable[i].page == page) return static_cast<std::ptrdiff_t>(i);
+  }
+  return -1;
 }
 
 }  // namespace
 
-void EnterActionPage(Installer& installer) {
-  ShowPage(installer, Control::ActionPage, button_sets::Middle, Control::ActionCombo);
-  SetFocusState(installer, Control::ActionCombo, Control::None, Control::ActionPage);
+std::span<const PageDescription> Pages() { return kPageTable; }
+
+const PageDescription* FindPage(Control page) {
+  const std::ptrdiff_t i = IndexOf(page);
+  return i >= 0 ? &kPageTable[static_cast<std::size_t>(i)] : nullptr;
 }
 
-void EnterTargetPage(Installer& installer, bool preselectFolder) {
-  SetDestinationPrompt(installer, preselectFolder);
-  ShowPage(installer, Control::TargetPage, button_sets::Middle, Control::VersionCombo);
-  SetFocusState(installer, Control::VersionCombo, Control::None, Control::TargetPage);
+void EnterPage(Wizard& w, Control page, Arrival arrival) {
+  if (const PageDescription* description = FindPage(page)) Enter(w, *description, arrival);
 }
 
-void EnterGroupPage(Installer& installer) {
-  FillGroupCombo(installer);
-  ShowPage(installer, Control::GroupPage, button_sets::Middle, Control::GroupExplanation);
-  SetFocusState(installer, Control::GroupCombo, Control::GroupCombo, Control::GroupPage);
-}
+void EnterWelcomePage(Wizard& w) { Enter(w, kPageTable.front(), Arrival::Return); }
 
-void EnterFilePage(Installer& installer) {
-  FillFilePage(installer);
-  // The list at once: the heading is its label, which a screen reader says as the list's name;
-  // a stop on the heading first would have it said twice.
-  ShowPage(installer, Control::FilePage, button_sets::Middle, Control::FileList);
-  SetFocusState(installer, Control::FileList, Control::None, Control::FilePage);
-}
-
-void EnterProgressPage(Installer& installer) {
-  const bool before = !installer.operationsDone;
-  if (before) {
-    platform::Ui& ui = installer.sys.ui;
-    ui.SetText(Control::ActionButton, ActionCaption(ui.Text(Control::ActionCombo)));
-    WriteSummary(installer);
-  }
-  // The progress text at once, named by the heading, its label (as the file page's list).
-  ShowPage(installer, Control::ProgressPage, before ? button_sets::Progress : button_sets::CancelOnly,
-           Control::ProgressList);
-  // The scan's warning opens on the page it warns about, its text focused: closing the box gives
-  // the focus straight back there, never for a moment to the file page's list.
-  if (before) ScanSensitiveFunctions(installer);
-  SetFocusState(installer, Control::ProgressList, Control::None, Control::ProgressPage);
-}
-
-void ScanSensitiveFunctions(Installer& installer) {
-  const int group = SelectedGroup(installer);
-  std::vector<merge::ScanRow> rows;
-  for (const FileRow& row : FileRowsInDisplayOrder(installer)) {
-    if (row.entry < 0) continue;
-    const package::FileEntry& file = installer.package.files[static_cast<std::size_t>(row.entry)];
-    if (file.group != group || !file.Has(package::file_flags::AssociateDefaultJss)) continue;
-    const int entry = row.entry;
-    rows.push_back({file.name, row.checked, [&installer, entry]() -> std::optional<std::string> {
-                      package::Package& package = installer.package;
-                      const package::FileEntry& f = package.files[static_cast<std::size_t>(entry)];
-                      if (!package::ExtractFile(package, installer.sys.files, installer.log, &f, "", true))
-                        return std::nullopt;
-                      const std::size_t size = static_cast<std::size_t>(f.size > 0 ? f.size : 0);
-                      if (size > package.fileBuffer.size()) return std::nullopt;
-                      return std::string(package.fileBuffer.begin(),
-                                         package.fileBuffer.begin() + static_cast<std::ptrdiff_t>(size));
-                    }});
-  }
-  merge::ScanSensitiveFunctions(installer.log, installer.sys.ui, rows);
-}
-
-void GoNext(Installer& installer) {
-  switch (installer.currentPage) {
-    case Control::WelcomePage:
-      EnterActionPage(installer);
-      break;
-    case Control::ActionPage:
-      ReadActionFlags(installer);
-      EnterTargetPage(installer, true);
-      break;
-    case Control::TargetPage: {
-      ReadTarget(installer);
-      FillGroupCombo(installer);
-      if (SeveralGroups(installer)) {
-        EnterGroupPage(installer);
-      } else {
-        SelectedGroup(installer);
-        EnterFilePage(installer);
-      }
-      // The warning opens on the page the user goes on to: closing the box gives the focus
-      // straight back to what that page focused (its explanation, or the file list).
-      const jaws::JawsInstallation* target = installer.SelectedInstallation();
-      if (target != nullptr && target->kind == jaws::InstallationKind::SharedSettings) {
-        installer.sys.ui.ShowMessage(
-            "Info",
-            "Vous avez selectionné un dossier de paramètres partagés.\nLes modifications vont affecter "
-            "les fonctionnalités \n de tous les utilisateurs de cet ordinateur !",
-            platform::MessageButtons::Ok);
-      }
-      break;
+void GoNext(Wizard& w) {
+  const std::ptrdiff_t current = IndexOf(w.currentPage);
+  if (current < 0 || static_cast<std::size_t>(current) + 1 >= kPageTable.size()) return;  // viewer, log, last
+  const PageDescription& leaving = kPageTable[static_cast<std::size_t>(current)];
+  if (leaving.leave != nullptr && !leaving.leave(w, true)) return;
+  for (std::size_t i = static_cast<std::size_t>(current) + 1; i < kPageTable.size(); ++i) {
+    const PageDescription& page = kPageTable[i];
+    if (page.skip != nullptr && page.skip(w) && i + 1 < kPageTable.size()) {
+      if (page.fill != nullptr) page.fill(w, Arrival::Next);
+      if (page.leave != nullptr) page.leave(w, true);
+      continue;
     }
-    case Control::GroupPage:
-      SelectedGroup(installer);
-      EnterFilePage(installer);
-      break;
-    case Control::FilePage:
-      // An alias that cannot be written is corrected here, before anything runs.
-      if (AliasesAccepted(installer)) EnterProgressPage(installer);
-      break;
-    default:  // progress, viewer and log pages
-      break;
+    Enter(w, page, Arrival::Next);
+    break;
+  }
+  if (leaving.onward != nullptr) leaving.onward(w);
+}
+
+void GoBack(Wizard& w) {
+  const std::ptrdiff_t current = IndexOf(w.currentPage);
+  if (current < 0) {  // the viewer and log pages
+    ReturnToPageInUse(w);
+    return;
+  }
+  if (current == 0) return;
+  const PageDescription& leaving = kPageTable[static_cast<std::size_t>(current)];
+  if (leaving.leave != nullptr && !leaving.leave(w, false)) return;
+  for (std::ptrdiff_t i = current - 1; i >= 0; --i) {
+    const PageDescription& page = kPageTable[static_cast<std::size_t>(i)];
+    if (page.skip != nullptr && page.skip(w) && i > 0) continue;
+    Enter(w, page, Arrival::Back);
+    break;
   }
 }
 
-void GoBack(Installer& installer) {
-  switch (installer.currentPage) {
-    case Control::ProgressPage:
-      if (!installer.operationsDone) EnterFilePage(installer);
-      break;
-    case Control::FilePage:
-      if (SeveralGroups(installer)) {
-        EnterGroupPage(installer);
-      } else {
-        EnterTargetPage(installer, false);
-      }
-      break;
-    case Control::GroupPage:
-      EnterTargetPage(installer, false);
-      break;
-    case Control::TargetPage:
-      ReadTarget(installer);
-      EnterActionPage(installer);
-      break;
-    case Control::ActionPage:
-      ReadActionFlags(installer);
-      EnterWelcomePage(installer);
-      break;
-    case Control::ViewerPage:
-    case Control::LogPage:
-      ReturnToPageInUse(installer);
-      break;
-    default:  // the welcome page
-      break;
-  }
+void ReturnToPageInUse(Wizard& w) {
+  const PageDescription* page = FindPage(w.memPageInUse);
+  Enter(w, page != nullptr ? *page : kPageTable.front(), Arrival::Return);
+  w.ui().SetTitle("VeLu pour " + w.session.package.info.applicationName);
 }
 
-void ReturnToPageInUse(Installer& installer) {
-  switch (installer.memPageInUse) {
-    case Control::ActionPage:
-      ReadActionFlags(installer);
-      EnterActionPage(installer);
-      break;
-    case Control::TargetPage:
-      ReadTarget(installer);
-      EnterTargetPage(installer, false);
-      break;
-    case Control::GroupPage:
-      EnterGroupPage(installer);
-      break;
-    case Control::FilePage:
-      EnterFilePage(installer);
-      break;
-    case Control::ProgressPage:
-      EnterProgressPage(installer);
-      break;
-    default:  // the welcome page
-      EnterWelcomePage(installer);
-      break;
-  }
-  installer.sys.ui.SetTitle("VeLu pour " + installer.package.info.applicationName);
-}
-
-void ShowLog(Installer& installer) {
-  LogPages pages(installer);
-  installer.log.ShowLogPage(pages);
+void ShowLog(Wizard& w) {
+  LogPages pages(w);
+  w.session.log.ShowLogPage(pages);
 }
 
 }  // namespace velu::wizard

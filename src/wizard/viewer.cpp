@@ -16,74 +16,50 @@ namespace {
 
 // The viewer page with only the back button, its text focused and read from the top. No label
 // comes before the text (the name field does), so a screen reader hears `textName` as its name.
-void ShowViewer(Installer& installer, const std::string& caption, const std::string& name,
+void ShowViewer(Wizard& w, const std::string& caption, const std::string& name,
                 const std::string& textName, const std::string& text) {
-  platform::Ui& ui = installer.sys.ui;
+  platform::Ui& ui = w.ui();
   ui.SetText(Control::ViewerCaption, caption);
   ui.SetText(Control::ViewerNameField, name);
   ui.SetText(Control::ViewerText, text);
   ui.SetAccessibleName(Control::ViewerText, textName);
   ui.MoveCaretToStart(Control::ViewerText);
-  ShowPage(installer, Control::ViewerPage, button_sets::BackOnly, Control::ViewerText);
-  installer.focus.pageFocus = Control::ViewerText;
+  ShowPage(w, Control::ViewerPage, button_sets::BackOnly, Control::ViewerText);
+  w.focus.pageFocus = Control::ViewerText;
 }
 
 }  // namespace
 
 std::string HelpFor(Control pageInUse, const std::string& programName) {
-  std::string help;
-  switch (pageInUse) {
-    case Control::ActionPage:
-      help = HelpSection(3);
-      break;
-    case Control::TargetPage:
-      help = HelpSection(4);
-      break;
-    case Control::GroupPage:
-      help = HelpSection(5);
-      break;
-    case Control::FilePage:
-      help = HelpSection(6);
-      break;
-    case Control::ProgressPage:
-      help = HelpSection(7);
-      break;
-    default:  // the welcome page, and before any page was in use
-      help = std::string(HelpSection(1)) + text::ReplaceAll(LicenceText(), "%1", programName);
-      break;
-  }
-  help += MakerNotice();
-  return help;
+  const PageDescription* page = FindPage(pageInUse);
+  if (page == nullptr) page = &Pages().front();
+  std::string help(HelpSection(page->helpSection));
+  if (page == &Pages().front()) help += text::ReplaceAll(LicenceText(), "%1", programName);
+  return help + std::string(MakerNotice());
 }
 
-void ShowHelp(Installer& installer) {
-  installer.sys.ui.SetTitle("VeLu - Aide ");
-  ShowViewer(installer, "Source", "Aide logicielle", "Aide", HelpFor(installer.memPageInUse, "VeLu"));
+void ShowHelp(Wizard& w) {
+  w.ui().SetTitle("VeLu - Aide ");
+  ShowViewer(w, "Source", "Aide logicielle", "Aide", HelpFor(w.memPageInUse, "VeLu"));
 }
 
-void ShowFile(Installer& installer, int fileIndex) {
-  platform::Ui& ui = installer.sys.ui;
-  package::Package& package = installer.package;
+void ShowFile(Wizard& w, int fileIndex) {
+  platform::Ui& ui = w.ui();
+  package::Package& package = w.session.package;
   ui.SetText(Control::ViewerText, "");
   if (fileIndex >= 0 && static_cast<std::size_t>(fileIndex) < package.files.size()) {
     const package::FileEntry& file = package.files[static_cast<std::size_t>(fileIndex)];
     ui.SetTitle("VeLu - Visualisation de fichier");
-    if (package::LoadStoredBytes(package, installer.sys.files, installer.log, package.executablePath,
-                                 file.packedSize, file.dataOffset) &&
-        package::DecodeFileBuffer(package, installer.log, file.size, file.packedSize)) {
+    if (const auto bytes = package::FileBytes(package, w.session.sys.files, w.session.log, file)) {
       // The file's Windows-1252 text, up to its first zero byte (a compiled script shows its
       // readable head only).
-      const auto begin = package.fileBuffer.begin();
-      const auto end = begin + static_cast<std::ptrdiff_t>(
-                                   std::min<std::size_t>(static_cast<std::size_t>(std::max(file.size, 0)),
-                                                         package.fileBuffer.size()));
-      const std::string bytes(begin, std::find(begin, end, std::uint8_t{0}));
-      ShowViewer(installer, "Fichier interne :", file.name, file.name, text::Cp1252ToUtf8(bytes));
+      const std::string head(bytes->begin(), std::find(bytes->begin(), bytes->end(), std::uint8_t{0}));
+      ShowViewer(w, "Fichier interne :", file.name, file.name, text::Cp1252ToUtf8(head));
       return;
     }
   }
   ui.ShowMessage("Erreur", "Impossible d'accéder au fichier !", platform::MessageButtons::Ok);
-  ReturnToPageInUse(installer);
+  ReturnToPageInUse(w);
 }
 
 }  // namespace velu::wizard

@@ -4,16 +4,18 @@
 
 #include <string>
 
-#include "wizard/installer.h"
+#include "platform/platform.h"
+#include "wizard/wizard.h"
 
 namespace velu::wizard {
 
-// The help text for a page in use: section 1 and the licence (with `programName` for "%1") for
-// the welcome page, the page's own section otherwise; the maker notice closes it.
+// The help text for a page in use: its section (wizard/navigation.h), with the licence (its "%1"
+// the program's name) after the welcome page's; the maker notice closes it. Before any page was
+// in use, the welcome page's.
 std::string HelpFor(platform::Control pageInUse, const std::string& programName);
 // Shows the help of the page in use.
-void ShowHelp(Installer& installer);
+void ShowHelp(Wizard& w);
 // Shows package file `fileIndex`; when it cannot be read, says so and returns to the page in use.
-void ShowFile(Installer& installer, int fileIndex);
+void ShowFile(Wizard& w, int fileIndex);
 
 }  // namespace velu::wizard

@@ -2,13 +2,17 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/text.h"
+#include "session/preselection.h"
+#include "wizard/navigation.h"
 
 namespace velu::wizard {
 
 using platform::Control;
+using session::Action;
 
 namespace {
 
@@ -38,36 +42,37 @@ constexpr const char* kCertifiedWord = "officiel";
 
 // The group's aliases go into the alias field when the group changes (the first time included),
 // never merely because the group is read again: a typed alias must reach ConfigNames.Ini.
-void ShowGroupAliases(Installer& installer, int group) {
-  if (group == installer.aliasGroup) return;
-  const std::vector<package::ScriptGroup>& groups = installer.package.groups;
+void ShowGroupAliases(Wizard& w, int group) {
+  if (group == w.aliasGroup) return;
+  const std::vector<package::ScriptGroup>& groups = w.session.package.groups;
   if (group < 0 || static_cast<std::size_t>(group) >= groups.size()) return;
-  installer.sys.ui.SetText(Control::AliasField, groups[static_cast<std::size_t>(group)].alias);
-  installer.aliasGroup = group;
+  w.ui().SetText(Control::AliasField, groups[static_cast<std::size_t>(group)].alias);
+  w.aliasGroup = group;
+}
+
+// The installation a row of the version combo stands for, or -1.
+int InstallationOfRow(Wizard& w, int row) {
+  platform::Ui& ui = w.ui();
+  if (row < 0 || row >= ui.RowCount(Control::VersionCombo)) return -1;
+  const std::int64_t index = ui.RowData(Control::VersionCombo, row);
+  return index >= 0 && static_cast<std::size_t>(index) < w.session.installations.size() ? static_cast<int>(index)
+                                                                                          : -1;
 }
 
 }  // namespace
 
-// A page's explanation, which the page focuses first so that a screen reader reads it, is also
-// the description of the control the focus moves to next: the screen reader's command for the
-// focused control's description says it again once the focus has moved. (The headings of the
-// file and progress pages are their lists' labels, which name the lists already.)
-struct Explanation {
-  Control page;
-  Control explanation;
-  Control control;
-};
-constexpr std::array<Explanation, 2> kExplanations = {{
-    {Control::WelcomePage, Control::WelcomeText, Control::NextButton},
-    {Control::GroupPage, Control::GroupExplanation, Control::GroupCombo},
-}};
-
-void ShowPage(Installer& installer, Control page, int buttonSet, Control focusNow) {
-  platform::Ui& ui = installer.sys.ui;
-  installer.focus.pendingFocus = Control::None;
-  installer.focus.focusCountdown = 0;
-  for (const Explanation& e : kExplanations)
-    ui.SetAccessibleDescription(e.control, e.page == page ? ui.Text(e.explanation) : "");
+void ShowPage(Wizard& w, Control page, int buttonSet, Control focusNow) {
+  platform::Ui& ui = w.ui();
+  w.focus.pendingFocus = Control::None;
+  w.focus.focusCountdown = 0;
+  // A page's explanation, which the page focuses first so that a screen reader reads it, is also
+  // the description of the control the focus moves to next: the screen reader's command for the
+  // focused control's description says it again once the focus has moved. (The headings of the
+  // file and progress pages are their lists' labels, which name the lists already.)
+  for (const PageDescription& p : Pages()) {
+    if (p.explanation != Control::None)
+      ui.SetAccessibleDescription(p.pendingFocus, p.page == page ? ui.Text(p.explanation) : "");
+  }
   // What stays or comes on screen first, then the focus, and only then the rest goes: hiding the
   // control that has the focus would move it to the window for a moment, and a screen reader
   // would read that stop before the control meant.
@@ -75,7 +80,7 @@ void ShowPage(Installer& installer, Control page, int buttonSet, Control focusNo
   for (const ButtonBit& b : kButtons) {
     if ((buttonSet & b.bit) != 0) ShowAndEnable(ui, b.control, true);
   }
-  installer.currentPage = page;
+  w.currentPage = page;
   if (focusNow != Control::None) ui.Focus(focusNow);
   for (const Control p : kPages) {
     if (p != page) ShowAndEnable(ui, p, false);
@@ -87,12 +92,12 @@ void ShowPage(Installer& installer, Control page, int buttonSet, Control focusNo
 }
 
 void LogPages::ShowPage(Control page, int buttonSet, Control focusNow) {
-  wizard::ShowPage(installer_, page, buttonSet, focusNow);
+  wizard::ShowPage(wizard_, page, buttonSet, focusNow);
 }
 
-void FillWelcomePage(Installer& installer) {
-  platform::Ui& ui = installer.sys.ui;
-  const package::PackageInfo& info = installer.package.info;
+void FillWelcomePage(Wizard& w) {
+  platform::Ui& ui = w.ui();
+  const package::PackageInfo& info = w.session.package.info;
   std::string welcome =
       "Bienvenue dans l'assistant d'installation de scripts pour la revue d'écran JAWS !\n"
       "Cet assistant va vous guider durant l'installation des scripts";
@@ -120,53 +125,66 @@ void FillWelcomePage(Installer& installer) {
   ShowAndEnable(ui, Control::ApplicationSiteButton, !info.applicationSite.empty());
 }
 
-void EnterWelcomePage(Installer& installer) {
-  FillWelcomePage(installer);
-  ShowPage(installer, Control::WelcomePage, button_sets::Welcome, Control::WelcomeText);
-  installer.focus.pageFocus = Control::NextButton;
-  installer.focus.pendingFocus = Control::NextButton;
-  installer.memPageInUse = Control::WelcomePage;
-}
-
-void FillActionCombo(Installer& installer) {
-  platform::Ui& ui = installer.sys.ui;
-  ui.AddRow(Control::ActionCombo, "Installer les fichiers", 0);
-  ui.AddRow(Control::ActionCombo, "Installer les fichiers après la sauvegarde des anciens scrips", 1);
-  ui.AddRow(Control::ActionCombo, "Copier les fichiers dans un dossier", 2);
-  for (const package::FileEntry& file : installer.package.files) {
-    if (file.Has(package::file_flags::AssociateDefaultJss)) {
-      ui.AddRow(Control::ActionCombo, "Retirer l'association du Default.JSS", 3);
-      break;
-    }
+void FillActionCombo(Wizard& w) {
+  platform::Ui& ui = w.ui();
+  int preselected = 0;
+  for (const session::ActionRow& row : session::OfferedActions(w.session.package)) {
+    if (row.action == session::kPreselectedAction) preselected = ui.RowCount(Control::ActionCombo);
+    ui.AddRow(Control::ActionCombo, std::string(row.text), static_cast<std::int64_t>(row.action));
   }
-  ui.SelectRow(Control::ActionCombo, 1);
+  ui.SelectRow(Control::ActionCombo, preselected);
+  ui.SetChecked(Control::RestartCheckBox,
+                session::PreselectedRestart(w.session.package) == jaws::RestartChoice::AskIfRunning);
 }
 
-void FillVersionCombo(Installer& installer) {
-  platform::Ui& ui = installer.sys.ui;
+void ReadActionPage(Wizard& w) {
+  platform::Ui& ui = w.ui();
+  const int row = ui.SelectedRow(Control::ActionCombo);
+  const std::int64_t action = row >= 0 && row < ui.RowCount(Control::ActionCombo) ? ui.RowData(Control::ActionCombo, row) : -1;
+  w.choices.action = Action::None;
+  for (const session::ActionRow& known : session::kActions) {
+    if (static_cast<std::int64_t>(known.action) == action) w.choices.action = known.action;
+  }
+  // The check box asks at the end whether to restart a JAWS that runs.
+  w.choices.restart =
+      ui.IsChecked(Control::RestartCheckBox) ? jaws::RestartChoice::AskIfRunning : jaws::RestartChoice::Never;
+}
+
+void SetDestinationPrompt(Wizard& w, bool preselectFolder) {
+  platform::Ui& ui = w.ui();
+  const session::ActionRow* row = session::ActionRowOf(w.choices.action);
+  if (row == nullptr) return;  // no action: the prompt as it was
+  ui.SetText(Control::DestinationPrompt, std::string(row->destinationPrompt));
+  const int rows = ui.RowCount(Control::VersionCombo);
+  if (row->action == Action::CopyToFolder && preselectFolder && rows > 0) {
+    ui.SelectRow(Control::VersionCombo, rows - 1);  // "Choix d'un dossier"
+    RefreshLanguageAndFolder(w);
+  }
+}
+
+void FillVersionCombo(Wizard& w) {
+  platform::Ui& ui = w.ui();
   const std::string previous = ui.Text(Control::VersionCombo);
   ui.ClearRows(Control::VersionCombo);
   const bool showShared = ui.IsChecked(Control::SharedFoldersCheckBox);
+  // On the first fill, the one the rule preselects; later, the entry shown before (a later
+  // match wins over an earlier one).
+  const int wanted = previous.empty() ? session::PreselectedInstallation(w.session.installations, showShared) : -1;
   int preselected = 0;
   int rows = 0;
-  for (std::size_t i = 0; i < installer.installations.size(); ++i) {
-    const jaws::JawsInstallation& entry = installer.installations[i];
+  for (std::size_t i = 0; i < w.session.installations.size(); ++i) {
+    const jaws::JawsInstallation& entry = w.session.installations[i];
     if (entry.kind == jaws::InstallationKind::SharedSettings && !showShared) continue;
-    // A later match wins over an earlier one.
-    if (entry.running && previous.empty()) {
-      preselected = rows;
-    } else if (entry.name == previous) {
-      preselected = rows;
-    }
+    if (static_cast<int>(i) == wanted || (!previous.empty() && entry.name == previous)) preselected = rows;
     ui.AddRow(Control::VersionCombo, entry.name, static_cast<std::int64_t>(i));
     ++rows;
   }
   ui.SelectRow(Control::VersionCombo, preselected);
-  RefreshLanguageAndFolder(installer);
+  RefreshLanguageAndFolder(w);
 }
 
-void RefreshLanguageAndFolder(Installer& installer) {
-  platform::Ui& ui = installer.sys.ui;
+void RefreshLanguageAndFolder(Wizard& w) {
+  platform::Ui& ui = w.ui();
   const int rows = ui.RowCount(Control::VersionCombo);
   const int selected = ui.SelectedRow(Control::VersionCombo);
   if (rows > 0 && selected == rows - 1) {
@@ -177,40 +195,50 @@ void RefreshLanguageAndFolder(Installer& installer) {
     ui.SetEnabled(Control::LanguageCombo, false);
     return;
   }
+  // The language shown stays when the newly chosen version has it; French at first.
   std::string previousLanguage = ui.Text(Control::LanguageCombo);
   if (previousLanguage.empty()) previousLanguage = "Français";
   ui.ClearRows(Control::LanguageCombo);
 
-  const std::int64_t index = ui.RowData(Control::VersionCombo, selected);
-  std::string languages;
-  if (index >= 0 && static_cast<std::size_t>(index) < installer.installations.size()) {
-    installer.selectedInstallation = static_cast<int>(index);
-    languages = installer.installations[static_cast<std::size_t>(index)].languages;
+  const int index = InstallationOfRow(w, selected);
+  std::vector<std::string> codes;
+  std::string preselected;
+  if (index >= 0) {
+    const jaws::JawsInstallation& entry = w.session.installations[static_cast<std::size_t>(index)];
+    codes = session::LanguageCodes(entry);
+    preselected = session::PreselectedLanguage(entry, core::LanguageCode(previousLanguage));
   }
-  int count = 0;
-  int frenchRow = -1;
-  int matchRow = -1;
-  std::size_t start = 0;
-  for (std::size_t bar = languages.find('|'); bar != std::string::npos;
-       start = bar + 1, bar = languages.find('|', start)) {
-    const std::string code = text::LowerUtf8(std::string_view(languages).substr(start, bar - start));
-    const std::string display = core::LanguageDisplayName(code);
-    if (code == "fra") frenchRow = count;
-    ui.AddRow(Control::LanguageCombo, display, count);
-    if (display == previousLanguage) matchRow = count;
-    ++count;
+  int row = 0;
+  for (std::size_t k = 0; k < codes.size(); ++k) {
+    ui.AddRow(Control::LanguageCombo, core::LanguageDisplayName(codes[k]), static_cast<std::int64_t>(k));
+    if (codes[k] == preselected) row = static_cast<int>(k);
   }
-  ui.SelectRow(Control::LanguageCombo, matchRow >= 0 ? matchRow : frenchRow >= 0 ? frenchRow : 0);
+  ui.SelectRow(Control::LanguageCombo, row);
 
   for (const Control c : {Control::FolderLabel, Control::FolderField, Control::BrowseButton})
     ui.SetEnabled(c, false);
-  ui.SetEnabled(Control::LanguageLabel, count > 0);
-  ui.SetEnabled(Control::LanguageCombo, count > 0);
+  ui.SetEnabled(Control::LanguageLabel, !codes.empty());
+  ui.SetEnabled(Control::LanguageCombo, !codes.empty());
 }
 
-void FillGroupCombo(Installer& installer) {
-  platform::Ui& ui = installer.sys.ui;
-  const std::vector<package::ScriptGroup>& groups = installer.package.groups;
+void ReadTarget(Wizard& w) {
+  platform::Ui& ui = w.ui();
+  session::Target target;
+  target.installation = InstallationOfRow(w, ui.SelectedRow(Control::VersionCombo));
+  const jaws::JawsInstallation* entry = session::ChosenEntry(w.session, target);
+  if (entry == nullptr) {
+    target.installation = -1;
+  } else if (entry->kind == jaws::InstallationKind::ChosenFolder) {
+    target.folder = ui.Text(Control::FolderField);
+  } else {
+    target.language = core::LanguageCode(ui.Text(Control::LanguageCombo));
+  }
+  w.choices.target = target;
+}
+
+void FillGroupCombo(Wizard& w) {
+  platform::Ui& ui = w.ui();
+  const std::vector<package::ScriptGroup>& groups = w.session.package.groups;
   // The group shown before stays chosen. Taken by its row rather than by the text after "Jaws ",
   // so that two groups of the same name, or a name the combo cannot show, stay apart.
   int preselected = -1;
@@ -219,34 +247,24 @@ void FillGroupCombo(Installer& installer) {
     const std::int64_t data = ui.RowData(Control::GroupCombo, shownRow);
     if (data >= 0 && static_cast<std::size_t>(data) < groups.size()) preselected = static_cast<int>(data);
   }
-  if (preselected < 0) {
-    // First fill: the group made for the running JAWS (the first one when none runs).
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-      if (text::StartsWith(groups[i].name, installer.runningJawsVersion)) {
-        preselected = static_cast<int>(i);
-        break;
-      }
-    }
-  }
-  if (preselected < 0) preselected = 0;
+  // First fill: the group made for the running JAWS.
+  if (preselected < 0) preselected = session::PreselectedGroup(w.session.package, w.session.runningJawsVersion);
   ui.ClearRows(Control::GroupCombo);
   for (std::size_t i = 0; i < groups.size(); ++i)
     ui.AddRow(Control::GroupCombo, "Jaws " + groups[i].name, static_cast<std::int64_t>(i));
   if (groups.empty()) return;
   ui.SelectRow(Control::GroupCombo, preselected);
-  installer.selectedGroup = preselected;
-  ShowGroupAliases(installer, preselected);
+  ShowGroupAliases(w, preselected);
 }
 
-int SelectedGroup(Installer& installer) {
-  platform::Ui& ui = installer.sys.ui;
-  const std::size_t groups = installer.package.groups.size();
+int SelectedGroup(Wizard& w) {
+  platform::Ui& ui = w.ui();
+  const std::size_t groups = w.session.package.groups.size();
   const int rows = ui.RowCount(Control::GroupCombo);
   if (groups == 0 || static_cast<std::size_t>(rows) != groups) {
-    LogPages pages(installer);
-    installer.log.ReportError(pages, "! CroupList$()=" + text::Dec(static_cast<std::int64_t>(groups)) +
+    LogPages pages(w);
+    w.session.log.ReportError(pages, "! CroupList$()=" + text::Dec(static_cast<std::int64_t>(groups)) +
                                          " and #GroupFileListG=" + text::Dec(rows));
-    installer.selectedGroup = 0;
     return 0;
   }
   int index = ui.SelectedRow(Control::GroupCombo);
@@ -254,73 +272,23 @@ int SelectedGroup(Installer& installer) {
     ui.SelectRow(Control::GroupCombo, 0);
     index = 0;
   }
-  installer.selectedGroup = index;
-  ShowGroupAliases(installer, index);
+  ShowGroupAliases(w, index);
   return index;
 }
 
-std::string AliasesToDeclare(Installer& installer) { return installer.sys.ui.Text(Control::AliasField); }
-
-int ActionFlagsOf(const std::string& actionText) {
-  if (actionText == kActionCopy) return action_flags::CopyToFolder;
-  if (actionText == kActionInstall) return action_flags::Install;
-  if (actionText == kActionInstallAfterBackup) return action_flags::InstallAfterBackup;
-  if (actionText == kActionRemove) return action_flags::RemoveAssociation;
-  return 0;
-}
-
-void ReadActionFlags(Installer& installer) {
-  installer.actionFlags = ActionFlagsOf(installer.sys.ui.Text(Control::ActionCombo));
-}
-
-void SetDestinationPrompt(Installer& installer, bool preselectFolder) {
-  platform::Ui& ui = installer.sys.ui;
-  const std::string action = ui.Text(Control::ActionCombo);
-  if (action == kActionCopy) {
-    ui.SetText(Control::DestinationPrompt, "Sélectionner le dossier pour la copie : ");
-    const int rows = ui.RowCount(Control::VersionCombo);
-    if (preselectFolder && rows > 0) {
-      ui.SelectRow(Control::VersionCombo, rows - 1);  // "Choix d'un dossier"
-      RefreshLanguageAndFolder(installer);
-    }
-  } else if (action == kActionInstall || action == kActionInstallAfterBackup) {
-    ui.SetText(Control::DestinationPrompt, "Sélectionner le dossier d'installation : ");
-  } else if (action == kActionRemove) {
-    ui.SetText(Control::DestinationPrompt, "Sélectionner le dossier d'où doit être retirer l'association : ");
-  }
-}
-
-void ReadTarget(Installer& installer) {
-  platform::Ui& ui = installer.sys.ui;
-  const std::string folder = ui.Text(Control::FolderField);
-  for (jaws::JawsInstallation& entry : installer.installations) {
-    if (entry.kind == jaws::InstallationKind::ChosenFolder) entry.destinationFolder = folder;
-  }
-  const int row = ui.SelectedRow(Control::VersionCombo);
-  const std::int64_t index = row >= 0 ? ui.RowData(Control::VersionCombo, row) : -1;
-  installer.selectedInstallation =
-      index >= 0 && static_cast<std::size_t>(index) < installer.installations.size() ? static_cast<int>(index) : -1;
-  jaws::JawsInstallation* selected = installer.SelectedInstallation();
-  if (selected == nullptr || selected->kind == jaws::InstallationKind::ChosenFolder) return;
-  selected->language = ui.Text(Control::LanguageCombo);
-  const std::string code = core::LanguageCode(selected->language);
-  // Without a language the settings folder itself, not a path with a doubled separator.
-  selected->destinationFolder = code.empty() ? selected->scriptBasePath : selected->scriptBasePath + code + "\\";
-}
-
-void WriteSummary(Installer& installer) {
-  platform::Ui& ui = installer.sys.ui;
-  core::Log& log = installer.log;
-  const package::PackageInfo& info = installer.package.info;
+void WriteSummary(Wizard& w) {
+  platform::Ui& ui = w.ui();
+  core::Log& log = w.session.log;
+  const package::PackageInfo& info = w.session.package.info;
   const bool certified = (info.packageFlags & package::package_flags::Certified) != 0;
   std::string author = " Auteur " + std::string(certified ? kCertifiedWord : "") + " :";
   // The line names the author; without the name it would announce nobody.
   if (!info.author.empty()) author += " " + info.author;
-  const std::vector<package::ScriptGroup>& groups = installer.package.groups;
-  const int g = installer.selectedGroup;
-  const std::string groupName =
-      g >= 0 && static_cast<std::size_t>(g) < groups.size() ? groups[static_cast<std::size_t>(g)].name : "";
-  const jaws::JawsInstallation* target = installer.SelectedInstallation();
+  const std::string groupName = package::GroupName(w.session.package, w.choices.group);
+  // No installation chosen: neither name nor folder.
+  const bool chosen = session::ChosenEntry(w.session, w.choices.target) != nullptr;
+  const jaws::JawsInstallation target = session::TargetInstallation(w.session, w.choices);
+  const session::ActionRow* action = session::ActionRowOf(w.choices.action);
 
   log.ClearProgress();
   log.AddProgressLine("* Déscription du groupe de fichiers scripts :");
@@ -330,25 +298,39 @@ void WriteSummary(Installer& installer) {
   log.AddProgressLine(" Fonctionnant avec Jaws " + groupName);
   log.AddProgressLine("");
   log.AddProgressLine("* Dossier de destination : ");
-  log.AddProgressLine(" " + (target ? target->name : std::string()) + ", " + (target ? target->language : std::string()));
-  log.AddProgressLine(" " + (target ? target->destinationFolder : std::string()));
+  log.AddProgressLine(" " + (chosen ? target.name : std::string()) + ", " + (chosen ? target.language : std::string()));
+  log.AddProgressLine(" " + (chosen ? target.destinationFolder : std::string()));
   log.AddProgressLine("");
-  log.AddProgressLine("* " + ui.Text(Control::ActionCombo));
+  log.AddProgressLine("* " + std::string(action != nullptr ? action->text : ""));
   log.AddProgressLine("");
   ui.MoveCaretToStart(Control::ProgressList);
 }
 
-std::vector<FileRow> FileRowsInDisplayOrder(Installer& installer) {
-  platform::Ui& ui = installer.sys.ui;
-  std::vector<FileRow> rows;
-  const int count = ui.RowCount(Control::FileList);
-  rows.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
-  for (int row = 0; row < count; ++row) {
-    const std::int64_t data = ui.RowData(Control::FileList, row);
-    const bool valid = data >= 0 && static_cast<std::size_t>(data) < installer.package.files.size();
-    rows.push_back({valid ? static_cast<int>(data) : -1, ui.IsRowChecked(Control::FileList, row)});
+void RunOperations(Wizard& w) {
+  if (w.operations == nullptr || w.operationsDone) return;  // one run per program run
+  w.ui().SetText(Control::CancelButton, "Fermer");
+  ShowOutcome(w, w.operations->RunOperations(w.choices, w.questions));
+}
+
+void ShowOutcome(Wizard& w, const session::Outcome& outcome) {
+  platform::Ui& ui = w.ui();
+  w.operationsDone = true;
+  const Control focus = outcome.Succeeded() ? Control::CancelButton : Control::ProgressList;
+  ui.SetEnabled(Control::CancelButton, true);
+  // The focus moves before the buttons around it are disabled and the box opens: « Installer »
+  // disabled under the focus would leave it on the window, and the box gives the focus back to
+  // the control that had it. A focus still pending from the page entry would move it away again.
+  w.focus.pendingFocus = Control::None;
+  w.focus.focusCountdown = 0;
+  w.focus.pageFocus = focus;
+  w.focus.rememberedFocus = focus;
+  ui.Focus(focus);
+  for (const Control c : {Control::NextButton, Control::BackButton, Control::ActionButton}) ui.SetEnabled(c, false);
+  if (outcome.Succeeded()) {
+    ui.ShowMessage("Info", session::kSuccessText, platform::MessageButtons::Ok);
+  } else {
+    ui.ShowMessage("Erreur", session::FailureText(outcome), platform::MessageButtons::Ok);
   }
-  return rows;
 }
 
 }  // namespace velu::wizard

@@ -24,7 +24,7 @@ void ScanAndExtract(const std::string& bytes) {
   velu::package::Package package;
   const std::string exe = "C:\\Setup.exe";
   fake.files.AddFile(exe, bytes);
-  velu::package::ScanPackage(package, fake.files, fake.ui, log, exe);
+  velu::package::ScanPackage(package, fake.files, log, exe);
   using velu::package::TargetKind;
   for (std::int32_t group = 0; group < static_cast<std::int32_t>(package.groups.size()) && group < 64; ++group) {
     for (const velu::package::FileTarget& target :

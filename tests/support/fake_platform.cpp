@@ -358,11 +358,6 @@ void FakeInstance::ShowTopLevelWindow(std::uintptr_t window, platform::WindowSho
   shows.emplace_back(window, how);
 }
 
-bool FakeNetwork::Start() {
-  ++starts;
-  return startSucceeds;
-}
-
 bool FakeNetwork::Download(const std::string& url, const std::string& path,
                            const platform::DownloadLimits& given) {
   downloads.push_back(url);

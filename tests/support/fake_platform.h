@@ -181,13 +181,10 @@ class FakeInstance final : public platform::Instance {
 class FakeNetwork final : public platform::Network {
  public:
   explicit FakeNetwork(FakeFileSystem& files) : files_(files) {}
-  bool startSucceeds = true;
-  int starts = 0;
   std::map<std::string, std::string> documents;  // url -> content; others fail
   std::vector<std::string> downloads;
   std::vector<platform::DownloadLimits> limits;  // as given with each download
 
-  bool Start() override;
   // A document longer than the limit's byte bound fails, as the real client does.
   bool Download(const std::string& url, const std::string& path,
                 const platform::DownloadLimits& limits) override;

@@ -4,6 +4,7 @@
 
 #include "app/event_loop.h"
 #include "support/fake_platform.h"
+#include "wizard/navigation.h"
 #include "wizard/wizard_pages.h"
 
 namespace velu::app {
@@ -16,44 +17,45 @@ using platform::InputKind;
 
 struct Loop {
   test::FakePlatform fake;
-  wizard::Installer installer{fake.Get()};
+  session::Session session{fake.Get()};
+  wizard::Wizard w{session};
   Loop() { fake.ui.BuildMainWindow(); }
   // Time passes, then the wait ends without an event.
   void Idle(std::uint64_t ms) {
     fake.clock.monotonicMs += ms;
-    HandleEvent(installer, {});
+    HandleEvent(w, {});
   }
   void Input(InputKind input) {
     Event event;
     event.kind = EventKind::UserInput;
     event.input = input;
-    HandleEvent(installer, event);
+    HandleEvent(w, event);
   }
   // A page shown with the focus on `now`, naming `pending` for later, as the page entries do;
   // the loop's turn that showed it ends.
   void Enter(Control page, Control now, Control pending) {
-    wizard::ShowPage(installer, page, wizard::button_sets::Middle, now);
-    installer.focus.pendingFocus = pending;
-    HandleEvent(installer, {EventKind::OtherWindow, {}, {}});
+    wizard::ShowPage(w, page, wizard::button_sets::Middle, now);
+    w.focus.pendingFocus = pending;
+    HandleEvent(w, {EventKind::OtherWindow, {}, {}});
   }
   std::vector<Control>& focuses() { return fake.ui.focusHistory; }
 };
 
 TEST(AppEventLoop, FirstFocusAfterOnePointSixSecondsLaterOnesAfterPointEight) {
   Loop l;
-  wizard::EnterWelcomePage(l.installer);
-  StartFocusCountdown(l.installer, kFirstFocusDelayMs);
+  wizard::EnterWelcomePage(l.w);
+  StartFocusCountdown(l.w, kFirstFocusDelayMs);
   l.Idle(1599);
   EXPECT_EQ(l.fake.ui.focused, Control::WelcomeText);
   l.Idle(1);
   EXPECT_EQ(l.fake.ui.focused, Control::NextButton);
-  EXPECT_EQ(l.installer.focus.pendingFocus, Control::None);
+  EXPECT_EQ(l.w.focus.pendingFocus, Control::None);
 
   // A later page: its entry's turn starts the countdown, real time runs it down whatever the
   // number of turns (events that are no input of the user's come and go meanwhile).
   l.Enter(Control::GroupPage, Control::GroupExplanation, Control::GroupCombo);
   for (int i = 0; i < 7; ++i) l.Idle(100);
-  HandleEvent(l.installer, {EventKind::ControlEvent, Control::GroupCombo, {}});
+  HandleEvent(l.w, {EventKind::ControlEvent, Control::GroupCombo, {}});
   l.Idle(99);
   EXPECT_EQ(l.fake.ui.focused, Control::GroupExplanation);
   l.Idle(1);
@@ -65,22 +67,22 @@ TEST(AppEventLoop, FirstFocusAfterOnePointSixSecondsLaterOnesAfterPointEight) {
 
 TEST(AppEventLoop, WaitsForWhatIsLeftOfTheCountdownThenWithoutTimeOut) {
   Loop l;
-  wizard::EnterWelcomePage(l.installer);
+  wizard::EnterWelcomePage(l.w);
   // One wait for the whole pause (the fake's clock moves by the wait's time-out); once the focus
   // has landed, an unbounded wait (which the fake answers with Close).
-  RunEventLoop(l.installer);
+  RunEventLoop(l.w);
   EXPECT_EQ(l.fake.ui.waits, (std::vector<std::optional<std::uint32_t>>{kPageFocusDelayMs, std::nullopt}));
   EXPECT_EQ(l.fake.ui.focused, Control::NextButton);
-  EXPECT_TRUE(l.installer.quitRequested);
+  EXPECT_TRUE(l.w.quitRequested);
 
   // An event 300 ms into the pause: the next wait is for the rest of it.
   Loop busy;
-  wizard::EnterWelcomePage(busy.installer);
+  wizard::EnterWelcomePage(busy.w);
   busy.fake.ui.events = {{EventKind::ControlEvent, Control::ScriptField, {}}};
   busy.fake.ui.onWait = [&busy](test::RecordingUi& ui) {
     if (ui.waits.size() == 1) busy.fake.clock.monotonicMs += 300;
   };
-  RunEventLoop(busy.installer);
+  RunEventLoop(busy.w);
   EXPECT_EQ(busy.fake.ui.waits,
             (std::vector<std::optional<std::uint32_t>>{kPageFocusDelayMs, kPageFocusDelayMs - 300, std::nullopt}));
   EXPECT_EQ(busy.fake.ui.focused, Control::NextButton);
@@ -107,10 +109,10 @@ TEST(AppEventLoop, AKeyInThePauseMovesTheFocusAtOnceAndGoesToThePagesControl) {
     l.fake.ui.events = {{EventKind::UserInput, c.now, {}, {}, InputKind::Key},
                         {EventKind::UserInput, c.pending, {}, {}, InputKind::Key}};
     l.fake.ui.maxIdleWaits = 3;
-    RunEventLoop(l.installer);
+    RunEventLoop(l.w);
     EXPECT_EQ(l.focuses(), (std::vector<Control>{c.now, c.pending}));
     EXPECT_EQ(l.fake.ui.keysDeliveredTo, (std::vector<Control>{c.pending, c.pending}));
-    EXPECT_EQ(l.installer.focus.pendingFocus, Control::None);
+    EXPECT_EQ(l.w.focus.pendingFocus, Control::None);
     // Nothing is pending any more: the loop waits without a time-out.
     EXPECT_EQ(l.fake.ui.waits.back(), std::nullopt);
   }
@@ -126,7 +128,7 @@ TEST(AppEventLoop, AClickOrAFocusTheUserMovedDropsTheMove) {
     l.Input(InputKind::Click);
     l.Idle(5000);
     EXPECT_EQ(l.focuses(), (std::vector<Control>{Control::WelcomeText}));
-    EXPECT_EQ(NextWaitTimeout(l.installer.focus), std::nullopt);
+    EXPECT_EQ(NextWaitTimeout(l.w.focus), std::nullopt);
   }
   {
     Loop l;
@@ -158,27 +160,27 @@ TEST(AppEventLoop, AClickOrAFocusTheUserMovedDropsTheMove) {
 
 TEST(AppEventLoop, FocusGivenBackOnReactivation) {
   Loop l;
-  l.installer.focus.pageFocus = Control::ActionCombo;
-  HandleEvent(l.installer, {EventKind::Deactivated, Control::RestartCheckBox, {}});
-  HandleEvent(l.installer, {EventKind::Deactivated, Control::None, {}});  // keeps the last one
+  l.w.focus.pageFocus = Control::ActionCombo;
+  HandleEvent(l.w, {EventKind::Deactivated, Control::RestartCheckBox, {}});
+  HandleEvent(l.w, {EventKind::Deactivated, Control::None, {}});  // keeps the last one
   l.fake.ui.Focus(Control::None);
-  HandleEvent(l.installer, {EventKind::Activated, {}, {}});
+  HandleEvent(l.w, {EventKind::Activated, {}, {}});
   EXPECT_EQ(l.fake.ui.focused, Control::RestartCheckBox);
 
   // Nothing known: the page's control.
   Loop fresh;
-  fresh.installer.focus.pageFocus = Control::VersionCombo;
-  HandleEvent(fresh.installer, {EventKind::Activated, {}, {}});
+  fresh.w.focus.pageFocus = Control::VersionCombo;
+  HandleEvent(fresh.w, {EventKind::Activated, {}, {}});
   EXPECT_EQ(fresh.fake.ui.focused, Control::VersionCombo);
 
   // A page change pending: activation leaves the focus alone.
   Loop pending;
-  pending.installer.focus.pendingFocus = Control::FileList;
-  pending.installer.focus.pageFocus = Control::FileList;
-  pending.installer.focus.rememberedFocus = Control::BackButton;
-  pending.installer.focus.focusCountdown = 10;
-  pending.installer.focus.countedAtMs = pending.fake.clock.monotonicMs;
-  HandleEvent(pending.installer, {EventKind::Activated, {}, {}});
+  pending.w.focus.pendingFocus = Control::FileList;
+  pending.w.focus.pageFocus = Control::FileList;
+  pending.w.focus.rememberedFocus = Control::BackButton;
+  pending.w.focus.focusCountdown = 10;
+  pending.w.focus.countedAtMs = pending.fake.clock.monotonicMs;
+  HandleEvent(pending.w, {EventKind::Activated, {}, {}});
   EXPECT_TRUE(pending.fake.ui.focusHistory.empty());
 
   // Left while the page's explanation was read, back after the focus moved on (or before): the
@@ -186,10 +188,10 @@ TEST(AppEventLoop, FocusGivenBackOnReactivation) {
   for (const std::uint64_t awayMs : {0, 900}) {
     Loop away;
     away.Enter(Control::GroupPage, Control::GroupExplanation, Control::GroupCombo);
-    away.installer.focus.pageFocus = Control::GroupCombo;
-    HandleEvent(away.installer, {EventKind::Deactivated, Control::GroupExplanation, {}});
+    away.w.focus.pageFocus = Control::GroupCombo;
+    HandleEvent(away.w, {EventKind::Deactivated, Control::GroupExplanation, {}});
     away.Idle(awayMs);
-    HandleEvent(away.installer, {EventKind::Activated, {}, {}});
+    HandleEvent(away.w, {EventKind::Activated, {}, {}});
     away.Idle(kPageFocusDelayMs);
     EXPECT_EQ(away.fake.ui.focused, Control::GroupCombo) << awayMs;
   }
@@ -203,15 +205,15 @@ TEST(AppEventLoop, RoutesEventsAndEndsOnCloseOrCancel) {
                       {EventKind::ControlEvent, Control::NextButton, {}},
                       {EventKind::ControlEvent, Control::CancelButton, {}, platform::ControlAction::Clicked},
                       {EventKind::Close, {}, {}}};
-  RunEventLoop(l.installer);
-  EXPECT_TRUE(l.installer.quitRequested);
+  RunEventLoop(l.w);
+  EXPECT_TRUE(l.w.quitRequested);
   EXPECT_EQ(l.fake.ui.events.size(), 1u);  // stopped at the cancel button
 
   Loop close;
   close.fake.ui.events = {{EventKind::Close, {}, {}}};
   close.fake.ui.maxIdleWaits = 0;
-  RunEventLoop(close.installer);
-  EXPECT_TRUE(close.installer.quitRequested);
+  RunEventLoop(close.w);
+  EXPECT_TRUE(close.w.quitRequested);
   EXPECT_EQ(close.fake.ui.waits.size(), 1u);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "jaws_fake_layout.h"
+#include "wizard/navigation.h"
 #include "wizard/wizard_pages.h"
 
 namespace velu::wizard {
@@ -11,7 +12,8 @@ using platform::Control;
 
 struct Pages {
   test::FakePlatform fake;
-  Installer installer{fake.Get()};
+  session::Session session{fake.Get()};
+  Wizard w{session};
   Pages() { fake.ui.BuildMainWindow(); }
   std::string Line(int n) {
     const std::string text = fake.ui.At(Control::WelcomeText).text;
@@ -27,13 +29,13 @@ struct Pages {
 
 TEST(WelcomePage, TextFromThePackage) {
   Pages p;
-  package::PackageInfo& info = p.installer.package.info;
+  package::PackageInfo& info = p.session.package.info;
   info.scriptVersion = "2.0";
   info.author = "A";
   info.applicationName = "App";
   info.applicationVersion = "   ";
   info.comments = "  ";
-  EnterWelcomePage(p.installer);
+  EnterWelcomePage(p.w);
   EXPECT_EQ(p.Line(0), "Bienvenue dans l'assistant d'installation de scripts pour la revue d'écran JAWS !");
   EXPECT_EQ(p.Line(1),
             "Cet assistant va vous guider durant l'installation des scripts, version 2.0, de A, permétant "
@@ -50,7 +52,7 @@ TEST(WelcomePage, TextFromThePackage) {
   info.comments = "Merci";
   info.authorSite = "https://example.org/";
   info.contact = "a@example.org";
-  EnterWelcomePage(p.installer);
+  EnterWelcomePage(p.w);
   EXPECT_EQ(p.Line(1),
             "Cet assistant va vous guider durant l'installation des scripts, version 2.0, certifiés par A, "
             "permétant l'amélioration de l'accéssibilité de l'application App version 11. Recommandé pour "
@@ -64,8 +66,8 @@ TEST(WelcomePage, TextFromThePackage) {
 
 TEST(WelcomePage, ShowPageSetsButtonsAndFocusState) {
   Pages p;
-  p.installer.focus.focusCountdown = 7;
-  EnterWelcomePage(p.installer);
+  p.w.focus.focusCountdown = 7;
+  EnterWelcomePage(p.w);
   test::RecordingUi& ui = p.fake.ui;
   EXPECT_TRUE(ui.At(Control::WelcomePage).visible);
   for (Control page : {Control::ActionPage, Control::LogPage}) EXPECT_FALSE(ui.At(page).visible);
@@ -75,22 +77,22 @@ TEST(WelcomePage, ShowPageSetsButtonsAndFocusState) {
     EXPECT_FALSE(ui.At(hidden).visible || ui.At(hidden).enabled);
   EXPECT_EQ(ui.statusText, "VeLu");
   EXPECT_EQ(ui.focused, Control::WelcomeText);
-  EXPECT_EQ(p.installer.focus.focusCountdown, 0);
-  EXPECT_EQ(p.installer.focus.pendingFocus, Control::NextButton);
-  EXPECT_EQ(p.installer.focus.pageFocus, Control::NextButton);
-  EXPECT_EQ(p.installer.memPageInUse, Control::WelcomePage);
-  EXPECT_EQ(p.installer.currentPage, Control::WelcomePage);
+  EXPECT_EQ(p.w.focus.focusCountdown, 0);
+  EXPECT_EQ(p.w.focus.pendingFocus, Control::NextButton);
+  EXPECT_EQ(p.w.focus.pageFocus, Control::NextButton);
+  EXPECT_EQ(p.w.memPageInUse, Control::WelcomePage);
+  EXPECT_EQ(p.w.currentPage, Control::WelcomePage);
 }
 
 TEST(WelcomePage, LogPageLeavesThePageInUse) {
   Pages p;
-  EnterWelcomePage(p.installer);
-  LogPages pages(p.installer);
-  p.installer.log.ShowLogPage(pages);
-  EXPECT_EQ(p.installer.currentPage, Control::LogPage);
-  EXPECT_EQ(p.installer.memPageInUse, Control::WelcomePage);
-  EXPECT_EQ(p.installer.focus.pageFocus, Control::LogList);
-  EXPECT_EQ(p.installer.focus.pendingFocus, Control::None);
+  EnterWelcomePage(p.w);
+  LogPages pages(p.w);
+  p.session.log.ShowLogPage(pages);
+  EXPECT_EQ(p.w.currentPage, Control::LogPage);
+  EXPECT_EQ(p.w.memPageInUse, Control::WelcomePage);
+  EXPECT_EQ(p.w.focus.pageFocus, Control::LogList);
+  EXPECT_EQ(p.w.focus.pendingFocus, Control::None);
   EXPECT_TRUE(p.fake.ui.At(Control::BackButton).visible);
   EXPECT_FALSE(p.fake.ui.At(Control::NextButton).visible);
 }
@@ -100,38 +102,39 @@ struct Versions : Pages {
     test::AddJawsVersion(fake, {"2024", {"ENU", "fra"}, {"deu", "enu", "fra"}});
     test::AddJawsVersion(fake, {"2020", {}, {"fra"}});  // shared settings only
     test::AddJawsVersion(fake, {"10.0", {"esn"}, {}});
-    jaws::DiscoverInstallations(installer.installations, fake.registry, fake.files, fake.shell);
-    installer.installations.push_back(jaws::ChosenFolderEntry());
+    jaws::DiscoverInstallations(session.installations, fake.registry, fake.files, fake.shell);
+    session.installations.push_back(jaws::ChosenFolderEntry());
   }
 };
 
 TEST(VersionCombo, SharedEntriesOnlyWhenAskedForAndSelectionKept) {
   Versions v;
-  FillVersionCombo(v.installer);
+  FillVersionCombo(v.w);
   EXPECT_EQ(v.Rows(Control::VersionCombo),
             (std::vector<std::string>{"Mes paramètres de jaws 2024", "Mes paramètres de jaws 10.0", "Choix d'un dossier"}));
   EXPECT_EQ(v.fake.ui.RowData(Control::VersionCombo, 1), 3);  // index in the installation list
   EXPECT_EQ(v.Rows(Control::LanguageCombo), (std::vector<std::string>{"Américain", "Français"}));
   EXPECT_EQ(v.fake.ui.Text(Control::LanguageCombo), "Français");
-  EXPECT_EQ(v.installer.selectedInstallation, 0);
+  ReadTarget(v.w);
+  EXPECT_EQ(v.w.choices.target, (session::Target{0, "fra", ""}));
 
   v.fake.ui.SetChecked(Control::SharedFoldersCheckBox, true);
   v.fake.ui.SelectRow(Control::VersionCombo, 1);
-  FillVersionCombo(v.installer);  // the shown entry stays selected
+  FillVersionCombo(v.w);  // the shown entry stays selected
   EXPECT_EQ(v.Rows(Control::VersionCombo).size(), 5u);
   EXPECT_EQ(v.fake.ui.Text(Control::VersionCombo), "Mes paramètres de jaws 10.0");
 
   v.fake.ui.SelectRow(Control::VersionCombo, 2);  // "Paramètres partagés de jaws 2020"
   ASSERT_EQ(v.fake.ui.Text(Control::VersionCombo), "Paramètres partagés de jaws 2020");
   v.fake.ui.SetChecked(Control::SharedFoldersCheckBox, false);
-  FillVersionCombo(v.installer);
+  FillVersionCombo(v.w);
   EXPECT_EQ(v.fake.ui.SelectedRow(Control::VersionCombo), 0);
 }
 
 TEST(VersionCombo, RunningEntryPreselectedOnFirstFill) {
   Versions v;
-  v.installer.installations[3].running = true;
-  FillVersionCombo(v.installer);
+  v.session.installations[3].running = true;
+  FillVersionCombo(v.w);
   EXPECT_EQ(v.fake.ui.Text(Control::VersionCombo), "Mes paramètres de jaws 10.0");
   // Other codes show as their lower-case letters; no French, so row 0.
   EXPECT_EQ(v.Rows(Control::LanguageCombo), std::vector<std::string>{"esn"});
@@ -141,22 +144,23 @@ TEST(VersionCombo, RunningEntryPreselectedOnFirstFill) {
 TEST(VersionCombo, LanguageKeptAcrossVersionsAndChosenFolderEnablesTheFolder) {
   Versions v;
   v.fake.ui.SetChecked(Control::SharedFoldersCheckBox, true);
-  FillVersionCombo(v.installer);
+  FillVersionCombo(v.w);
   v.fake.ui.SelectRow(Control::LanguageCombo, 0);  // Américain
   v.fake.ui.SelectRow(Control::VersionCombo, 1);   // shared 2024: deu, enu, fra
-  RefreshLanguageAndFolder(v.installer);
+  RefreshLanguageAndFolder(v.w);
   EXPECT_EQ(v.Rows(Control::LanguageCombo), (std::vector<std::string>{"deu", "Américain", "Français"}));
   EXPECT_EQ(v.fake.ui.Text(Control::LanguageCombo), "Américain");
-  EXPECT_EQ(v.installer.selectedInstallation, 1);
+  ReadTarget(v.w);
+  EXPECT_EQ(v.w.choices.target, (session::Target{1, "enu", ""}));
   v.fake.ui.SelectRow(Control::LanguageCombo, 0);  // deu: the user settings have none
   v.fake.ui.SelectRow(Control::VersionCombo, 0);
-  RefreshLanguageAndFolder(v.installer);
+  RefreshLanguageAndFolder(v.w);
   EXPECT_EQ(v.fake.ui.Text(Control::LanguageCombo), "Français");
   EXPECT_TRUE(v.fake.ui.IsEnabled(Control::LanguageCombo));
   EXPECT_FALSE(v.fake.ui.IsEnabled(Control::FolderField));
 
   v.fake.ui.SelectRow(Control::VersionCombo, 4);  // "Choix d'un dossier"
-  RefreshLanguageAndFolder(v.installer);
+  RefreshLanguageAndFolder(v.w);
   for (Control c : {Control::FolderLabel, Control::FolderField, Control::BrowseButton})
     EXPECT_TRUE(v.fake.ui.IsEnabled(c));
   EXPECT_FALSE(v.fake.ui.IsEnabled(Control::LanguageLabel));

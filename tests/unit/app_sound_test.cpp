@@ -11,7 +11,7 @@ namespace {
 
 struct Sound {
   test::FakePlatform fake;
-  wizard::Installer installer{fake.Get()};
+  session::Session session{fake.Get()};
   test::PackageBuilder builder;
   Sound() {
     builder.groups = {{"2024", "app"}};
@@ -23,9 +23,9 @@ struct Sound {
   }
   void Play() {
     fake.files.AddFile("C:\\Setup.exe", builder.Build());
-    ASSERT_EQ(package::ScanPackage(installer.package, fake.files, fake.ui, installer.log, "C:\\Setup.exe"),
+    ASSERT_EQ(package::ScanPackage(session.package, fake.files, session.log, "C:\\Setup.exe"),
               package::ScanResult::Ok);
-    PlayStartupSound(installer);
+    PlayStartupSound(session);
   }
 };
 
@@ -93,11 +93,11 @@ TEST(AppStartupSound, SilentFailures) {
   Sound unreadable;
   unreadable.AddSound(test::Wav(1000, 2000));
   unreadable.fake.files.AddFile("C:\\Setup.exe", unreadable.builder.Build());
-  ASSERT_EQ(package::ScanPackage(unreadable.installer.package, unreadable.fake.files, unreadable.fake.ui,
-                                 unreadable.installer.log, "C:\\Setup.exe"),
+  ASSERT_EQ(package::ScanPackage(unreadable.session.package, unreadable.fake.files, unreadable.session.log,
+                                 "C:\\Setup.exe"),
             package::ScanResult::Ok);
   unreadable.fake.files.FailRead("C:\\Setup.exe");
-  PlayStartupSound(unreadable.installer);
+  PlayStartupSound(unreadable.session);
   EXPECT_TRUE(unreadable.fake.sound.played.empty());
   EXPECT_TRUE(unreadable.fake.clock.sleeps.empty());
 }

@@ -10,6 +10,7 @@
 #include "app/startup_sound.h"
 #include "app_example_installer.h"
 #include "app_package_builder.h"
+#include "core/dates.h"
 #include "core/fatal.h"
 #include "core/log.h"
 #include "jaws_fake_layout.h"
@@ -67,7 +68,7 @@ struct Startup {
     other.files.AddFile(fake.shell.executable, package.Build());
     core::Log readerLog(other.ui);
     package::Package p;
-    EXPECT_EQ(package::ScanPackage(p, other.files, other.ui, readerLog, fake.shell.executable),
+    EXPECT_EQ(package::ScanPackage(p, other.files, readerLog, fake.shell.executable),
               package::ScanResult::Ok);
     return other.ui.At(Control::LogList).lines;
   }
@@ -147,7 +148,7 @@ TEST(AppStartup, ExamplePackageOnTheSimulatedJaws) {
   alone.files.AddFile(m.fake.shell.executable, m.installer);
   core::Log aloneLog(alone.ui);
   package::Package pack;
-  ASSERT_EQ(package::ScanPackage(pack, alone.files, alone.ui, aloneLog, m.fake.shell.executable),
+  ASSERT_EQ(package::ScanPackage(pack, alone.files, aloneLog, m.fake.shell.executable),
             package::ScanResult::Ok);
   const std::vector<std::string> reader = alone.ui.At(Control::LogList).lines;
   ASSERT_GT(reader.size(), 10u);
@@ -365,9 +366,9 @@ TEST(AppStartup, AutomaticVersionCheckThroughTheOperations) {
     s.package.info.packageFlags = c.flags;
     std::vector<std::string> calls;
     // A new version accepted at start asks the wizard to end; it opens all the same.
-    auto operations = test::MakeFakeOperations(calls, [](wizard::Installer& installer) {
-      EXPECT_TRUE(installer.sys.ui.IsVisible(Control::WelcomePage));
-      installer.quitRequested = true;
+    auto operations = test::MakeFakeOperations(calls, [](session::Session& session) {
+      EXPECT_TRUE(session.sys.ui.IsVisible(Control::WelcomePage));
+      return true;
     });
     s.fake.files.AddFile(s.fake.shell.executable, s.package.Build());
     platform::Platform p = s.fake.Get();
@@ -384,6 +385,36 @@ TEST(AppStartup, CancelButtonEndsTheLoop) {
   s.fake.ui.events.push_back({platform::EventKind::Close, {}, {}});
   EXPECT_EQ(s.Run(), 0);
   EXPECT_EQ(s.fake.ui.waits.size(), 1u);
+}
+
+// Start-up runs the check for a package that asks for it; whatever the user answers, the
+// wizard then opens.
+TEST(AppStartup, VersionCheckedAtStartWhenThePackageAsksForIt) {
+  for (const bool asks : {true, false}) {
+    SCOPED_TRACE(asks);
+    test::FakePlatform fake;
+    test::AddJawsVersion(fake, {"2024", {"fra"}, {}});
+    fake.files.AddFolder(fake.shell.temp);
+    test::PackageBuilder b;
+    b.info.creationDate = static_cast<std::int32_t>(core::FromCivil({2024, 12, 9, 16, 5, 0}));
+    b.info.applicationName = "Bloc-notes";
+    b.info.applicationVersion = "11";
+    b.info.scriptName = "BlocNotes";
+    b.info.updateSiteUrl = "http://example.org/scripts";
+    b.info.packageFlags = package::package_flags::OfferVersionCheck |
+                          (asks ? package::package_flags::CheckVersionAtStart : 0);
+    b.groups = {{"2024", "notepad"}};
+    b.files = {{"notepad.jss", "%JawsScriptPath%\\", 0, 0, 0, "x"}};
+    fake.files.AddFile(fake.shell.executable, b.Build());
+    fake.network.documents["http://example.org/scripts/Bloc-notes-11.QRN"] =
+        "Name New Version = https://example.org/v12.zip\r\nNew Date = 01/02/2027 10:00\r\n";
+    platform::Platform p = fake.Get();
+    EXPECT_EQ(app::Main(p), 0);
+    EXPECT_EQ(fake.network.downloads.size(), asks ? 1u : 0u);
+    EXPECT_EQ(fake.shell.opened, asks ? std::vector<std::string>{"https://example.org/v12.zip"}
+                                      : std::vector<std::string>{});
+    EXPECT_FALSE(fake.ui.waits.empty());  // the event loop ran
+  }
 }
 
 }  // namespace

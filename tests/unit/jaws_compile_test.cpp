@@ -17,7 +17,7 @@ using test::FakePlatform;
 struct Compile {
   FakePlatform fake;
   core::Log log{fake.ui};
-  JawsEnvironment env{fake.files, fake.processes, fake.ui, log};
+  JawsEnvironment env{fake.files, fake.processes, log};
   JawsInstallation jaws;
   std::vector<CompileRow> rows;
   Compile() {

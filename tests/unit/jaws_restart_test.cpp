@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/log.h"
+#include "core/questions.h"
 #include "jaws/restart.h"
 #include "jaws_fake_layout.h"
 
@@ -18,7 +19,8 @@ using test::FakePlatform;
 struct Restart {
   FakePlatform fake;
   core::Log log{fake.ui};
-  JawsEnvironment env{fake.files, fake.processes, fake.ui, log};
+  JawsEnvironment env{fake.files, fake.processes, log};
+  core::UiQuestions questions{fake.ui};
   JawsInstallation jaws;
   Restart(const std::string& versionKey = "2020", bool running = true) {
     test::AddJawsVersion(fake, {versionKey, {"fra"}, {}});
@@ -36,25 +38,25 @@ struct Restart {
 
 TEST(JawsRestart, UncheckedBoxWritesNothing) {
   Restart r;
-  EXPECT_TRUE(FinishWithJaws(r.jaws, false, r.env));
+  EXPECT_EQ(FinishWithJaws(r.jaws, RestartChoice::Never, r.questions, r.env), JawsFinish::Left);
   EXPECT_TRUE(r.progress().empty());
   EXPECT_TRUE(r.fake.ui.messages.empty());
 }
 
 TEST(JawsRestart, NotRunningSaysNextStart) {
   Restart r("2020", false);
-  EXPECT_TRUE(FinishWithJaws(r.jaws, true, r.env));
+  EXPECT_EQ(FinishWithJaws(r.jaws, RestartChoice::AskIfRunning, r.questions, r.env), JawsFinish::Left);
   EXPECT_EQ(r.progress(), (std::vector<std::string>{
                               "", "Les modifications seront actives aus prochain lancement de JAWS 2020"}));
   // The chosen-folder entry has no version.
   Restart chosen;
-  EXPECT_TRUE(FinishWithJaws(ChosenFolderEntry(), true, chosen.env));
+  EXPECT_EQ(FinishWithJaws(ChosenFolderEntry(), RestartChoice::AskIfRunning, chosen.questions, chosen.env), JawsFinish::Left);
   EXPECT_EQ(chosen.progress().back(), "Les modifications seront actives aus prochain lancement de JAWS ");
 }
 
 TEST(JawsRestart, OldRunningJawsGetsOnlyTheInformation) {
   Restart r("6.0");
-  EXPECT_TRUE(FinishWithJaws(r.jaws, true, r.env));
+  EXPECT_EQ(FinishWithJaws(r.jaws, RestartChoice::AskIfRunning, r.questions, r.env), JawsFinish::Left);
   ASSERT_EQ(r.fake.ui.messages.size(), 1u);
   EXPECT_EQ(r.fake.ui.messages[0].title, "Info");
   EXPECT_EQ(r.fake.ui.messages[0].text, "Les modifications seront prises en compte au prochain lancement de JAWS !");
@@ -65,7 +67,7 @@ TEST(JawsRestart, OldRunningJawsGetsOnlyTheInformation) {
 TEST(JawsRestart, UserDeclines) {
   Restart r;
   r.fake.ui.answers.push_back(MessageAnswer::No);
-  EXPECT_TRUE(FinishWithJaws(r.jaws, true, r.env));
+  EXPECT_EQ(FinishWithJaws(r.jaws, RestartChoice::AskIfRunning, r.questions, r.env), JawsFinish::Left);
   ASSERT_EQ(r.fake.ui.messages.size(), 1u);
   EXPECT_EQ(r.fake.ui.messages[0].text,
             "L'auteur conseille de recharger Jaws pour que les modifications soient prises en compte.\n"
@@ -77,7 +79,7 @@ TEST(JawsRestart, UserDeclines) {
 TEST(JawsRestart, KillsWaitsAndStartsAgain) {
   Restart r;
   r.fake.processes.SetProgram(r.kill(), {false, WaitResult::Ended, 0, {}});
-  EXPECT_TRUE(FinishWithJaws(r.jaws, true, r.env, 1234));
+  EXPECT_EQ(FinishWithJaws(r.jaws, RestartChoice::AskIfRunning, r.questions, r.env, 1234), JawsFinish::Restarted);
   const auto& started = r.fake.processes.started();
   ASSERT_EQ(started.size(), 2u);
   EXPECT_EQ(started[0].program, r.kill());
@@ -93,6 +95,20 @@ TEST(JawsRestart, KillsWaitsAndStartsAgain) {
                               " Launch Jaws !"}));
   EXPECT_EQ(r.progress(), (std::vector<std::string>{"", "* Relancement de JAWS", "* ReStart Jaws ",
                                                     " Relance de JAWS effectuée !"}));
+}
+
+// The run without a window: « restart » restarts a running JAWS without a question, « never »
+// leaves it running and says nothing.
+TEST(JawsRestart, AlwaysAsksNothingAndNeverDoesNothing) {
+  Restart always;
+  EXPECT_EQ(FinishWithJaws(always.jaws, RestartChoice::Always, always.questions, always.env), JawsFinish::Restarted);
+  EXPECT_TRUE(always.fake.ui.messages.empty());
+  EXPECT_EQ(always.fake.processes.started().size(), 2u);
+
+  Restart never;
+  EXPECT_EQ(FinishWithJaws(never.jaws, RestartChoice::Never, never.questions, never.env), JawsFinish::Left);
+  EXPECT_TRUE(never.fake.ui.messages.empty() && never.progress().empty());
+  EXPECT_TRUE(never.fake.processes.started().empty());
 }
 
 TEST(JawsRestart, DefaultKillTimeIsSixtySeconds) {
@@ -130,7 +146,7 @@ TEST(JawsRestart, MissingProgramsFail) {
     Restart r;
     r.fake.ui.answers.push_back(MessageAnswer::Yes);
     c.arrange(r);
-    EXPECT_FALSE(FinishWithJaws(r.jaws, true, r.env)) << c.what;
+    EXPECT_EQ(FinishWithJaws(r.jaws, RestartChoice::AskIfRunning, r.questions, r.env), JawsFinish::RestartFailed) << c.what;
     EXPECT_EQ(r.logLines().back(), " Error, no found exe ") << c.what;
     EXPECT_EQ(r.progress().back(), " Erreur durant la relance de JAWS !") << c.what;
     EXPECT_TRUE(r.fake.processes.started().empty()) << c.what;

@@ -23,13 +23,14 @@
 #include "support/fixtures.h"
 #include "wizard/file_list.h"
 #include "wizard/navigation.h"
+#include "session/sensitive_scan.h"
 #include "wizard/wizard_pages.h"
 
 namespace velu::package {
 namespace {
 
 using platform::Control;
-namespace af = wizard::action_flags;
+using session::Action;
 namespace ff = file_flags;
 
 // --- the codes ----------------------------------------------------------------------------------
@@ -89,7 +90,7 @@ TEST(LanguageGroup, TheReaderAttachesLanguageFilesToTheirGroup) {
   core::Log log{fake.ui};
   Package package;
   fake.files.AddFile("C:\\Setup.exe", p.Build().bytes);
-  ASSERT_EQ(ScanPackage(package, fake.files, fake.ui, log, "C:\\Setup.exe"), ScanResult::Ok);
+  ASSERT_EQ(ScanPackage(package, fake.files, log, "C:\\Setup.exe"), ScanResult::Ok);
   ASSERT_EQ(package.files.size(), 5u);
   EXPECT_EQ(package.files[0].group, 0);
   EXPECT_EQ(package.files[0].language, "");
@@ -176,7 +177,8 @@ std::string Fixture(const std::string& file) {
 // executable, as the program holds them when the user reaches the file page.
 struct LanguagePack {
   test::FakePlatform fake;
-  wizard::Installer installer{fake.Get()};
+  session::Session session{fake.Get()};
+  wizard::Wizard w{session};
 
   LanguagePack() {
     test::AddJawsVersion(fake, {"2024", {"fra", "deu", "esn"}, {"fra", "deu", "esn"}});
@@ -187,30 +189,26 @@ struct LanguagePack {
     fake.files.AddFolder(kChosenFolder);
     fake.ui.BuildMainWindow();
     fake.files.AddFile(fake.shell.executable, test::InstallerFromManifest("tests/fixtures/langpack/langpack.ini"));
-    EXPECT_EQ(ScanPackage(installer.package, fake.files, fake.ui, installer.log, fake.shell.executable),
-              ScanResult::Ok);
-    installer.bases = core::ComputeFolderBases(fake.shell);
-    jaws::DiscoverInstallations(installer.installations, fake.registry, fake.files, fake.shell);
-    installer.installations.push_back(jaws::ChosenFolderEntry());
+    EXPECT_EQ(ScanPackage(session.package, fake.files, session.log, fake.shell.executable), ScanResult::Ok);
+    session.bases = core::ComputeFolderBases(fake.shell);
+    jaws::DiscoverInstallations(session.installations, fake.registry, fake.files, fake.shell);
+    session.installations.push_back(jaws::ChosenFolderEntry());
   }
 
   // The action, the target (a language of the user's JAWS 2024 settings, or "" for the chosen
-  // folder) and group 2024 chosen; the file page filled.
-  void Choose(int action, const std::string& language) {
-    installer.actionFlags = action;
+  // folder) and group 2024 chosen; the file page filled, then left with what it shows.
+  void Choose(Action action, const std::string& language) {
+    w.choices.action = action;
     if (language.empty()) {
-      installer.selectedInstallation = static_cast<int>(installer.installations.size()) - 1;
-      installer.installations.back().destinationFolder = kChosenFolder;
+      w.choices.target = {static_cast<int>(session.installations.size()) - 1, "", kChosenFolder};
     } else {
-      installer.selectedInstallation = 0;
-      jaws::JawsInstallation& user = installer.installations[0];
-      ASSERT_EQ(user.scriptBasePath, kUserSettings);
-      user.language = core::LanguageDisplayName(language);
-      user.destinationFolder = user.scriptBasePath + language + "\\";
+      ASSERT_EQ(session.installations[0].scriptBasePath, kUserSettings);
+      w.choices.target = {0, language, ""};
     }
-    wizard::FillGroupCombo(installer);
-    wizard::FillFilePage(installer);
-    installer.currentPage = Control::FilePage;
+    wizard::FillGroupCombo(w);
+    w.choices.group = wizard::SelectedGroup(w);
+    wizard::EnterPage(w, Control::FilePage);
+    ASSERT_TRUE(wizard::LeaveFilePage(w, true));
   }
 
   std::vector<std::string> Rows() {
@@ -244,7 +242,7 @@ TEST(LanguagePack, TheFilePageListsExactlyTheFilesWritten) {
                                                    {"Notepad.velumerge.jss", Fixture("Notepad.velumerge.jss")}};
   struct Case {
     const char* what;
-    int action;
+    Action action;
     std::string language;  // "" for the chosen folder
     std::vector<std::string> rows;
     std::string folder;  // where the files go
@@ -253,7 +251,7 @@ TEST(LanguagePack, TheFilePageListsExactlyTheFilesWritten) {
   const std::string copy = kChosenFolder + "Notepad Scripts 1.0Jaws 2024\\";
   const Case cases[] = {
       {"German settings",
-       af::Install,
+       Action::Install,
        "deu",
        {"Notepad.jsd, langue deu", "Notepad.jsm, langue deu", compiled, germanMerge},
        kUserSettings + "deu\\",
@@ -262,19 +260,19 @@ TEST(LanguagePack, TheFilePageListsExactlyTheFilesWritten) {
         {"Notepad.jss", Fixture("Notepad.jss")},
         {"Notepad.velumerge.jss", Fixture("lang/deu/Notepad.velumerge.jss")}}},
       {"Spanish settings",
-       af::InstallAfterBackup,
+       Action::InstallAfterBackup,
        "esn",
        {"Notepad.jsm, langue esn", compiled, merge},
        kUserSettings + "esn\\",
        {{"Notepad.jsm", Fixture("lang/esn/Notepad.jsm")},
         {"Notepad.jss", Fixture("Notepad.jss")},
         {"Notepad.velumerge.jss", Fixture("Notepad.velumerge.jss")}}},
-      {"French settings: the files for every language", af::Install, "fra",
+      {"French settings: the files for every language", Action::Install, "fra",
        {"Notepad.jsm", compiled, merge}, kUserSettings + "fra\\", base},
-      {"the chosen folder: the files for every language", af::Install, "",
+      {"the chosen folder: the files for every language", Action::Install, "",
        {"Notepad.jsm", compiled, merge}, kChosenFolder, base},
       {"a copy: every file, each language in its own folder",
-       af::CopyToFolder,
+       Action::CopyToFolder,
        "",
        {"Notepad.jsd, langue deu", "Notepad.jsm", "Notepad.jsm, langue deu", "Notepad.jsm, langue esn",
         "Notepad.jss", "Notepad.velumerge.jss", "Notepad.velumerge.jss, langue deu"},
@@ -287,7 +285,7 @@ TEST(LanguagePack, TheFilePageListsExactlyTheFilesWritten) {
         {"deu\\\\Notepad.velumerge.jss", Fixture("lang/deu/Notepad.velumerge.jss")},
         {"esn\\\\Notepad.jsm", Fixture("lang/esn/Notepad.jsm")}}},
       {"a copy into German settings is still a copy",
-       af::CopyToFolder,
+       Action::CopyToFolder,
        "deu",
        {"Notepad.jsd, langue deu", "Notepad.jsm", "Notepad.jsm, langue deu", "Notepad.jsm, langue esn",
         "Notepad.jss", "Notepad.velumerge.jss", "Notepad.velumerge.jss, langue deu"},
@@ -299,9 +297,9 @@ TEST(LanguagePack, TheFilePageListsExactlyTheFilesWritten) {
     LanguagePack pack;
     pack.Choose(c.action, c.language);
     EXPECT_EQ(pack.Rows(), c.rows);
-    const bool ok = c.action == af::CopyToFolder
-                        ? operations::CopyFilesToFolder(pack.installer)
-                        : operations::InstallFiles(pack.installer, (c.action & af::BackupFirst) != 0);
+    const bool ok = c.action == Action::CopyToFolder
+                        ? operations::CopyFilesToFolder(pack.session, pack.w.choices)
+                        : operations::InstallFiles(pack.session, pack.w.choices, c.action == Action::InstallAfterBackup);
     EXPECT_TRUE(ok);
     const std::map<std::string, std::string> written = pack.FilesBelow(c.folder);
     if (!c.written.empty()) {
@@ -314,8 +312,9 @@ TEST(LanguagePack, TheFilePageListsExactlyTheFilesWritten) {
 // The progress list names a language file's language as its row does.
 TEST(LanguagePack, TheProgressListNamesTheLanguage) {
   LanguagePack pack;
-  pack.Choose(af::CopyToFolder, "");
-  ASSERT_TRUE(operations::CopyFilesToFolder(pack.installer));
+  pack.Choose(Action::CopyToFolder, "");
+  pack.fake.ui.ClearText(Control::ProgressList);
+  ASSERT_TRUE(operations::CopyFilesToFolder(pack.session, pack.w.choices));
   EXPECT_EQ(pack.Progress(), (std::vector<std::string>{
                                  "", "* Copier les fichiers dans un dossier",
                                  "- Fichier Notepad.jsd, langue deu", " Copié avec succés !",
@@ -334,16 +333,16 @@ TEST(LanguagePack, MergeScanAndCompilationFollowTheRule) {
     SCOPED_TRACE(language);
     const bool german = language == "deu";
     LanguagePack pack;
-    pack.Choose(af::Install, language);
-    wizard::ScanSensitiveFunctions(pack.installer);
+    pack.Choose(Action::Install, language);
+    pack.fake.ui.ClearText(Control::ProgressList);
+    session::ScanSensitiveFunctions(pack.session, pack.w.choices, pack.w.questions);
     const std::vector<std::string> warning = {
         "", "- Adaptation de fonctions sensible à la sécurité par Notepad.velumerge.jss", "Function KeyPressedEvent", ""};
     EXPECT_EQ(pack.Progress(), german ? warning : std::vector<std::string>{});
     EXPECT_EQ(pack.fake.ui.messages.size(), german ? 1u : 0u);
 
     pack.fake.ui.ClearText(Control::ProgressList);
-    operations::RunOperations(pack.installer);
-    EXPECT_EQ(pack.fake.ui.messages.back().text, "Toutes les opérations ont été éffectué avec succés !");
+    EXPECT_TRUE(operations::RunOperations(pack.session, pack.w.choices, pack.w.questions).Succeeded());
     const std::string folder = kUserSettings + language + "\\";
     const std::string defaultJss = pack.fake.files.Content(folder + "Default.Jss").value_or("");
     EXPECT_EQ(defaultJss.find("Editor-Skripte") != std::string::npos, german) << defaultJss;
@@ -357,10 +356,10 @@ TEST(LanguagePack, MergeScanAndCompilationFollowTheRule) {
     LanguagePack removal;
     for (const std::string& f : pack.fake.files.Files())
       if (f.rfind(folder, 0) == 0) removal.fake.files.AddFile(f, *pack.fake.files.Content(f));
-    removal.Choose(af::RemoveAssociation, language);
+    removal.Choose(Action::RemoveAssociation, language);
     EXPECT_EQ(removal.Rows(), std::vector<std::string>{german ? "Notepad.velumerge.jss, langue deu"
                                                               : "Notepad.velumerge.jss"});
-    operations::RunOperations(removal.installer);
+    EXPECT_TRUE(operations::RunOperations(removal.session, removal.w.choices, removal.w.questions).Succeeded());
     EXPECT_EQ(removal.fake.files.Content(folder + "Default.Jss").value_or(""), kDefaultJss);
   }
 }
@@ -371,8 +370,8 @@ TEST(LanguagePack, ACopyRefusesALanguageFolderWindowsWouldTakeForADevice) {
   test::OperationsRun r;
   r.package.files.push_back({"notepad.jsm", "%JawsScriptPath%\\", *EncodeLanguageGroup(0, "con"), 0, 0, "device"});
   r.package.files.push_back({"notepad.jsm", "%JawsScriptPath%\\", *EncodeLanguageGroup(0, "deu"), 0, 0, "deutsch"});
-  r.Prepare(af::CopyToFolder, "C:\\Users\\u\\Downloads\\");
-  EXPECT_FALSE(operations::CopyFilesToFolder(r.installer));
+  r.Prepare(Action::CopyToFolder, "C:\\Users\\u\\Downloads\\");
+  EXPECT_FALSE(operations::CopyFilesToFolder(r.session, r.choices));
   const std::vector<std::string>& progress = r.Progress();
   const auto refused = std::find(progress.begin(), progress.end(), "- Fichier notepad.jsm, langue con");
   ASSERT_NE(refused, progress.end());

@@ -248,8 +248,9 @@ ScanRow Row(std::string name, std::optional<std::string> content, bool checked =
 TEST(ScanSensitiveFunctions, ListsEachDirectiveAndShowsOneBox) {
   test::FakePlatform fake;
   core::Log log{fake.ui};
+  core::UiQuestions questions{fake.ui};
   ScanSensitiveFunctions(
-      log, fake.ui,
+      log, questions,
       {Row("a.velumerge.jss",
            "; merge_addendfunction KeyPressedEvent Say(1)\r\n"
            "; merge_addendfunction KeyPressedEvent Say(2)\r\n"),
@@ -277,8 +278,9 @@ TEST(ScanSensitiveFunctions, ListsEachDirectiveAndShowsOneBox) {
 TEST(ScanSensitiveFunctions, NothingFoundShowsNothing) {
   test::FakePlatform fake;
   core::Log log{fake.ui};
-  ScanSensitiveFunctions(log, fake.ui, {Row("a.velumerge.jss", "; merge_addendfunction Foo X\r\n")});
-  ScanSensitiveFunctions(log, fake.ui, {});
+  core::UiQuestions questions{fake.ui};
+  ScanSensitiveFunctions(log, questions, {Row("a.velumerge.jss", "; merge_addendfunction Foo X\r\n")});
+  ScanSensitiveFunctions(log, questions, {});
   EXPECT_TRUE(fake.ui.At(Control::ProgressList).lines.empty());
   EXPECT_TRUE(fake.ui.messages.empty());
 }

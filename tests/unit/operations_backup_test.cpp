@@ -17,7 +17,7 @@ namespace {
 using test::kBak;
 using test::kDest;
 using test::OperationsRun;
-namespace flags = wizard::action_flags;
+using Action = session::Action;
 namespace ff = package::file_flags;
 
 const std::string kScript = "Script A ()\r\nEndScript\r\n";
@@ -43,13 +43,13 @@ TEST(Backups, OneRuleForEveryFileUnderBak) {
   struct Case {
     const char* name;
     Step setUp;                  // the user's files and the package of the first run
-    std::vector<int> actions;    // one run each
+    std::vector<Action> actions;    // one run each
     Step betweenRuns;            // before every run after the first
     std::map<std::string, std::string> bak;      // what Bak\BlocNotes\ holds at the end
     std::map<std::string, std::string> written;  // files of the settings folder at the end
     std::vector<std::string> logged;             // log lines of the last run
   };
-  const int install = flags::InstallAfterBackup;
+  const Action install = Action::InstallAfterBackup;
   const Step noAliases = [](OperationsRun& r) { r.package.groups[0].alias = ""; };
   const std::vector<Case> cases = {
       {"two rows of one group with one target: the user's file stays in Bak",
@@ -113,7 +113,7 @@ TEST(Backups, OneRuleForEveryFileUnderBak) {
          noAliases(r);
          r.fake.files.AddFile(kDest + "Default.Jss", kMine);
        },
-       {install, flags::RemoveAssociation, install}, {},
+       {install, Action::RemoveAssociation, install}, {},
        {{"default.jss", kMine}, {"default.jss.1", kMine}, {"default.jss.2", kMineMerged}},
        {{"Default.Jss", kMineMerged}},
        {}},
@@ -149,6 +149,7 @@ TEST(Backups, OneRuleForEveryFileUnderBak) {
     SCOPED_TRACE(c.name);
     OperationsRun r;
     c.setUp(r);
+    session::Outcome last;
     for (std::size_t run = 0; run < c.actions.size(); ++run) {
       if (run == 0) {
         r.Prepare(c.actions[run]);
@@ -156,14 +157,15 @@ TEST(Backups, OneRuleForEveryFileUnderBak) {
         if (c.betweenRuns) c.betweenRuns(r);
         r.NextRun(c.actions[run]);
       }
-      RunOperations(r.installer);
+      last = r.Run();
     }
     EXPECT_EQ(Backups(r), c.bak);
     for (const auto& [file, content] : c.written) EXPECT_EQ(r.Content(kDest + file), content) << file;
     for (const std::string& line : c.logged) EXPECT_TRUE(r.Logged(line)) << line;
     for (const std::string& path : r.FilesUnder("\\Bak\\")) EXPECT_FALSE(r.fake.files.IsReadOnly(path)) << path;
     // The last run went well, and said so.
-    EXPECT_EQ(r.fake.ui.messages.back().text, "Toutes les opérations ont été éffectué avec succés !");
+    EXPECT_TRUE(last.Succeeded());
+    EXPECT_EQ(r.Progress().back(), "Toutes les opérations se sont terminées avec succés ! ");
   }
 }
 
@@ -176,13 +178,13 @@ TEST(Backups, AnOlderBackupThatCannotBeKeptStopsTheReplacement) {
   r.fake.files.AddFile(kBak + "notepad.jss", "an earlier run's");
   r.fake.files.AddFile(kDest + "notepad.jss", "the user's");
   r.fake.files.FailWrite(kBak + "notepad.jss.1");
-  r.Prepare(flags::InstallAfterBackup);
-  RunOperations(r.installer);
+  r.Prepare(Action::InstallAfterBackup);
+  const session::Outcome outcome = r.Run();
   EXPECT_EQ(r.Content(kDest + "notepad.jss"), "the user's");
   EXPECT_EQ(r.Content(kBak + "notepad.jss"), "an earlier run's");
   EXPECT_TRUE(r.Logged("! Older backup not kept : " + kBak + "\\notepad.jss -> " + kBak + "\\notepad.jss.1"));
   EXPECT_EQ(r.Progress().at(5), "! La sauvegarde a échouée");
-  EXPECT_EQ(r.fake.ui.messages.back().title, "Erreur");
+  EXPECT_EQ(outcome.failedSteps, std::vector<std::string>{"- Erreur durant l'installation des fichiers !\n"});
 }
 
 }  // namespace

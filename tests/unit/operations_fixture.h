@@ -1,6 +1,6 @@
 // A run of operations on the fake platform: JAWS 2024 with French user and shared settings, a
-// package read from the fake executable, the target, group and file list as the wizard leaves
-// them when the user reaches the progress page.
+// package read from the fake executable, and a choices value made by hand: the target, the group
+// and its files, the aliases.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +16,10 @@
 #include "jaws_fake_layout.h"
 #include "package/package_reader.h"
 #include "support/fake_platform.h"
-#include "wizard/installer.h"
+#include "operations/runner.h"
+#include "core/questions.h"
+#include "session/choices.h"
+#include "session/session.h"
 
 namespace velu::test {
 
@@ -55,8 +58,10 @@ inline PackageBuilder OperationsPackage() {
 struct OperationsRun {
   FakePlatform fake;
   PackageBuilder package = OperationsPackage();
-  wizard::Installer installer{fake.Get()};
-  std::set<std::string> unchecked;  // names of rows the user unticked
+  session::Session session{fake.Get()};
+  session::Choices choices;
+  core::UiQuestions questions{fake.ui};  // the restart question as a message box
+  std::set<std::string> unchecked;  // names of files the user unticked
   int group = 0;
 
   OperationsRun() {
@@ -66,53 +71,46 @@ struct OperationsRun {
     fake.ui.BuildMainWindow();
   }
 
-  // Reads the package and sets the wizard's state: the 2024 user settings (or the chosen
-  // folder `chosenFolder` when not empty), the group, the file rows, the alias field.
-  void Prepare(int actionFlags, const std::string& chosenFolder = "") {
+  // Reads the package into the session and makes the choices by hand: the 2024 user settings
+  // in French (or the chosen folder `chosenFolder` when not empty), the group, every file of the
+  // group in package order (ticked unless named in `unchecked`), the group's aliases.
+  void Prepare(session::Action action, const std::string& chosenFolder = "") {
     fake.files.AddFile(fake.shell.executable, package.Build());
-    ASSERT_EQ(package::ScanPackage(installer.package, fake.files, fake.ui, installer.log,
-                                   fake.shell.executable),
+    ASSERT_EQ(package::ScanPackage(session.package, fake.files, session.log, fake.shell.executable),
               package::ScanResult::Ok);
-    installer.bases = core::ComputeFolderBases(fake.shell);
-    jaws::DiscoverInstallations(installer.installations, fake.registry, fake.files, fake.shell);
-    installer.installations.push_back(jaws::ChosenFolderEntry());
+    session.bases = core::ComputeFolderBases(fake.shell);
+    jaws::DiscoverInstallations(session.installations, fake.registry, fake.files, fake.shell);
+    session.installations.push_back(jaws::ChosenFolderEntry());
+    choices = {};
+    choices.action = action;
     if (chosenFolder.empty()) {
-      installer.selectedInstallation = 0;
-      installer.installations[0].language = "Français";
-      installer.installations[0].destinationFolder = installer.installations[0].scriptBasePath + "fra\\";
-      EXPECT_EQ(installer.installations[0].destinationFolder, kDest);
+      choices.target = {0, "fra", ""};
+      EXPECT_EQ(session::TargetInstallation(session, choices).destinationFolder, kDest);
     } else {
-      installer.selectedInstallation = static_cast<int>(installer.installations.size()) - 1;
-      installer.installations.back().destinationFolder = chosenFolder;
+      choices.target = {static_cast<int>(session.installations.size()) - 1, "", chosenFolder};
     }
-    for (const package::ScriptGroup& g : installer.package.groups)
-      fake.ui.AddRow(platform::Control::GroupCombo, "Jaws " + g.name, 0);
-    fake.ui.SelectRow(platform::Control::GroupCombo, group);
-    fake.ui.SetText(platform::Control::AliasField,
-                    installer.package.groups.at(static_cast<std::size_t>(group)).alias);
-    const auto& files = installer.package.files;
+    choices.group = group;
+    choices.aliases = session.package.groups.at(static_cast<std::size_t>(group)).alias;
+    const auto& files = session.package.files;
     for (std::size_t i = 0; i < files.size(); ++i) {
       if (files[i].group != group) continue;
-      fake.ui.AddRow(platform::Control::FileList, files[i].name, static_cast<std::int64_t>(i));
-      fake.ui.SetRowChecked(platform::Control::FileList, fake.ui.RowCount(platform::Control::FileList) - 1,
-                            unchecked.count(files[i].name) == 0);
+      choices.files.push_back({static_cast<int>(i), unchecked.count(files[i].name) == 0, false, false});
     }
-    installer.actionFlags = actionFlags;
     fake.ui.At(platform::Control::ProgressList).lines.clear();
     fake.ui.At(platform::Control::LogList).lines.clear();
   }
 
   // The same program started again on the same files (a later run, maybe of another version of
   // the package): nothing of the previous run is remembered but what it wrote.
-  void NextRun(int actionFlags) {
-    installer.operationsDone = false;
-    installer.backupsWritten.Clear();
-    installer.aliasGroup = -1;
-    fake.ui.ClearRows(platform::Control::GroupCombo);
-    fake.ui.ClearRows(platform::Control::FileList);
+  void NextRun(session::Action action) {
+    session.backupsWritten.Clear();
+    session.installations.clear();
     fake.ui.messages.clear();
-    Prepare(actionFlags);
+    Prepare(action);
   }
+
+  // The whole action, as the action button runs it.
+  session::Outcome Run() { return operations::RunOperations(session, choices, questions); }
 
   std::vector<std::string>& Progress() { return fake.ui.At(platform::Control::ProgressList).lines; }
   std::vector<std::string>& LogLines() { return fake.ui.At(platform::Control::LogList).lines; }

@@ -15,7 +15,7 @@ using platform::Control;
 using test::kBak;
 using test::kDest;
 using test::OperationsRun;
-namespace flags = wizard::action_flags;
+using Action = session::Action;
 namespace ff = package::file_flags;
 
 const std::string kScript = "Script A ()\r\nEndScript\r\n";
@@ -33,8 +33,8 @@ TEST(InstallFiles, UncheckedRowsAreNeitherReplacedNorBackedUp) {
   r.fake.files.AddFile(kDest + "notepad.jss", "old copy");
   r.fake.files.AddFile(kDest + "doc\\lisezmoi.txt", "old text");
   r.unchecked = {"notepad.jss"};
-  r.Prepare(flags::InstallAfterBackup);
-  EXPECT_TRUE(InstallFiles(r.installer, true));
+  r.Prepare(Action::InstallAfterBackup);
+  EXPECT_TRUE(InstallFiles(r.session, r.choices, true));
   EXPECT_EQ(r.Progress(), (std::vector<std::string>{
                               "", "* Installer les fichiers après la sauvegarde des anciens scrips",
                               "- Fichier notepad.jss", " Non séléctionné !",
@@ -54,13 +54,13 @@ TEST(InstallFiles, ASecondRunKeepsTheBackupOfTheUsersCopy) {
     SCOPED_TRACE(changedSince ? "changed since" : "as installed");
     OperationsRun r;
     r.fake.files.AddFile(kDest + "notepad.jss", "the user's copy");
-    r.Prepare(flags::InstallAfterBackup);
-    ASSERT_TRUE(InstallFiles(r.installer, true));
+    r.Prepare(Action::InstallAfterBackup);
+    ASSERT_TRUE(InstallFiles(r.session, r.choices, true));
     ASSERT_EQ(r.Content(kDest + "notepad.jss"), kScript);
     if (changedSince) r.fake.files.AddFile(kDest + "notepad.jss", "edited after the first run");
     r.fake.ui.ClearText(Control::ProgressList);
-    r.installer.backupsWritten.Clear();  // a second run of the program
-    EXPECT_TRUE(InstallFiles(r.installer, true));
+    r.session.backupsWritten.Clear();  // a second run of the program
+    EXPECT_TRUE(InstallFiles(r.session, r.choices, true));
     EXPECT_EQ(r.Content(kBak + "notepad.jss"), changedSince ? "edited after the first run" : "the user's copy");
     EXPECT_EQ(r.Content(kBak + "notepad.jss.1"), changedSince ? "the user's copy" : "<missing>");
     EXPECT_EQ(r.Content(kDest + "notepad.jss"), kScript);
@@ -96,8 +96,8 @@ TEST(InstallFiles, AFailedBackupLeavesTheOldFileInPlace) {
       r.fake.files.AddFile(kDest + "notepad.jss", "old copy");
       if (!checked) r.unchecked = {"notepad.jss"};
       c.setUp(r);
-      r.Prepare(flags::InstallAfterBackup);
-      EXPECT_EQ(InstallFiles(r.installer, true), !checked);
+      r.Prepare(Action::InstallAfterBackup);
+      EXPECT_EQ(InstallFiles(r.session, r.choices, true), !checked);
       const std::vector<std::string> expected =
           checked ? std::vector<std::string>{"- Fichier notepad.jss", c.backupLine,
                                              "! Erreur durant l'installation fichier"}
@@ -117,16 +117,16 @@ TEST(InstallFiles, AFailedBackupLeavesTheOldFileInPlace) {
 TEST(InstallFiles, AMissingTargetFolderIsCreatedOrReported) {
   OperationsRun r;
   r.fake.files.FailCreateFolder(kDest + "doc");
-  r.Prepare(flags::Install);
-  EXPECT_FALSE(InstallFiles(r.installer, false));
+  r.Prepare(Action::Install);
+  EXPECT_FALSE(InstallFiles(r.session, r.choices, false));
   EXPECT_EQ(Tail(r.Progress(), 6), (std::vector<std::string>{"- Fichier lisezmoi.txt",
                                                              " Dossier de destination inaccéssible !",
                                                              kDest + "doc\\"}));
 
   OperationsRun fresh;  // the whole chain is made when nothing exists yet
   fresh.package.files[2].destination = "%JawsScriptPath%\\doc\\a\\b\\";
-  fresh.Prepare(flags::Install);
-  EXPECT_TRUE(InstallFiles(fresh.installer, false));
+  fresh.Prepare(Action::Install);
+  EXPECT_TRUE(InstallFiles(fresh.session, fresh.choices, false));
   EXPECT_EQ(fresh.Content(kDest + "doc\\a\\b\\lisezmoi.txt"), "Bonjour");
 }
 
@@ -139,11 +139,11 @@ TEST(InstallFiles, MirrorPathsBelowBakAndTheCopyFolder) {
     r.package.files[2].destination = "%User%\\Settings\\";
     r.fake.files.AddFile(settings + "lisezmoi.txt", "old text");
     r.fake.files.AddFile(kDest + "notepad.jss", "old copy");
-    r.Prepare(copy ? flags::CopyToFolder : flags::InstallAfterBackup, copy ? kDownloads : "");
+    r.Prepare(copy ? Action::CopyToFolder : Action::InstallAfterBackup, copy ? kDownloads : "");
     const std::string base = copy ? kCopyBase : kBak;
     const std::string mirrored =
         base + "Disque C\\Users\\u\\AppData\\Roaming\\Freedom Scientific\\JAWS\\Settings\\lisezmoi.txt";
-    EXPECT_TRUE(copy ? CopyFilesToFolder(r.installer) : InstallFiles(r.installer, true));
+    EXPECT_TRUE(copy ? CopyFilesToFolder(r.session, r.choices) : InstallFiles(r.session, r.choices, true));
     EXPECT_EQ(r.Content(mirrored), copy ? "Bonjour" : "old text");
     // "%JawsScriptPath%\" mirrors to "\": the file lands right in the base folder.
     EXPECT_EQ(r.Content(base + "\\notepad.jss"), copy ? kScript : "old copy");
@@ -176,9 +176,9 @@ TEST(InstallFiles, RefusedPathsWriteNothing) {
       SCOPED_TRACE(c.name + " in " + c.destination + (copy ? " (copy)" : " (install)"));
       OperationsRun r;
       r.package.files = {{c.name, c.destination, 0, 0, 0, "data"}};
-      r.Prepare(copy ? flags::CopyToFolder : flags::Install, copy ? kDownloads : "");
+      r.Prepare(copy ? Action::CopyToFolder : Action::Install, copy ? kDownloads : "");
       const std::vector<std::string> before = r.fake.files.Files();
-      EXPECT_FALSE(copy ? CopyFilesToFolder(r.installer) : InstallFiles(r.installer, true));
+      EXPECT_FALSE(copy ? CopyFilesToFolder(r.session, r.choices) : InstallFiles(r.session, r.choices, true));
       EXPECT_EQ(Tail(r.Progress(), 2),
                 (std::vector<std::string>{"- Fichier " + c.name, copy ? "! Erreur durant la copie du fichier"
                                                                       : "! Erreur durant l'installation fichier"}));
@@ -197,8 +197,8 @@ TEST(InstallFiles, AMacroOfAnUnknownFolderIsRefused) {
     r.fake.shell.appData = "";
     r.fake.shell.documents = "Documents\\";  // relative: unknown too
     r.package.files[2].destination = destination;
-    r.Prepare(flags::Install, "C:\\Cible\\");
-    EXPECT_FALSE(InstallFiles(r.installer, false));
+    r.Prepare(Action::Install, "C:\\Cible\\");
+    EXPECT_FALSE(InstallFiles(r.session, r.choices, false));
     EXPECT_TRUE(r.Logged("! Refused destination " + destination + " : the folder its macro stands for is unknown"));
     EXPECT_EQ(Tail(r.Progress(), 6), (std::vector<std::string>{"- Fichier lisezmoi.txt",
                                                                "! Erreur durant l'installation fichier"}));
@@ -212,7 +212,7 @@ TEST(InstallFiles, AMacroOfAnUnknownFolderIsRefused) {
 TEST(Operations, PackageTextThatCannotBeAFolderName) {
   struct Case {
     const char* name;
-    int action;
+    Action action;
     std::function<void(test::PackageBuilder&)> change;
     std::vector<std::string> progress;  // from the step's header on
     std::string logged;
@@ -220,33 +220,33 @@ TEST(Operations, PackageTextThatCannotBeAFolderName) {
   };
   const std::string unreachable = " Dossier de destination inaccéssible !";
   const std::vector<Case> cases = {
-      {"application name", flags::CopyToFolder,
+      {"application name", Action::CopyToFolder,
        [](test::PackageBuilder& b) { b.info.applicationName = "Bloc/notes"; },
        {"* Copier les fichiers dans un dossier", "- Fichier notepad.jss", unreachable,
         kDownloads + "Bloc/notes Scripts 2.0Jaws 2024\\"},
        "! Refused copy folder name Bloc/notes Scripts 2.0Jaws 2024 : a character Windows forbids in a name",
        "- Erreur durant la copie des fichiers !\n"},
-      {"script version", flags::CopyToFolder, [](test::PackageBuilder& b) { b.info.scriptVersion = "2:0"; },
+      {"script version", Action::CopyToFolder, [](test::PackageBuilder& b) { b.info.scriptVersion = "2:0"; },
        {"* Copier les fichiers dans un dossier", "- Fichier notepad.jss", unreachable,
         kDownloads + "Bloc-notes Scripts 2:0Jaws 2024\\"},
        "! Refused copy folder name Bloc-notes Scripts 2:0Jaws 2024 : a character Windows forbids in a name",
        "- Erreur durant la copie des fichiers !\n"},
-      {"group name", flags::CopyToFolder, [](test::PackageBuilder& b) { b.groups[0].name = "2024."; },
+      {"group name", Action::CopyToFolder, [](test::PackageBuilder& b) { b.groups[0].name = "2024."; },
        {"* Copier les fichiers dans un dossier", "- Fichier notepad.jss", unreachable,
         kDownloads + "Bloc-notes Scripts 2.0Jaws 2024.\\"},
        "! Refused copy folder name Bloc-notes Scripts 2.0Jaws 2024. : a name ending with a dot or a blank",
        "- Erreur durant la copie des fichiers !\n"},
-      {"script name for Default.Jss", flags::Install,
+      {"script name for Default.Jss", Action::Install,
        [](test::PackageBuilder& b) { b.info.scriptName = "Bloc|Notes"; },
        {"* Mise à jour du Default.Jss", "- Fichier Default.Jss", "! Fichier est inaccéssible"},
        "! Refused backup folder name Bloc|Notes : a character Windows forbids in a name",
        "- Ereur durant la mise à jour du Default.JSS !\n"},
-      {"script name for the removal", flags::RemoveAssociation,
+      {"script name for the removal", Action::RemoveAssociation,
        [](test::PackageBuilder& b) { b.info.scriptName = "aux.old"; },
        {"* Nettoyage du Default.Jss", "- Fichier Default.Jss", "! Fichier est inaccéssible"},
        "! Refused backup folder name aux.old : a device name of Windows",
        "- Erreur durant le retrait des commande d'adaptation du fichier Default.JSS !\n"},
-      {"script name for ConfigNames.Ini", flags::Install,
+      {"script name for ConfigNames.Ini", Action::Install,
        [](test::PackageBuilder& b) {
          b.info.scriptName = "";
          b.files.erase(b.files.begin() + 1);  // no merge file: the aliases are the first to need it
@@ -262,15 +262,14 @@ TEST(Operations, PackageTextThatCannotBeAFolderName) {
     r.fake.files.AddFile(kDest + "Default.Jss", "; mine\r\nScript X ()\r\nEndScript\r\n");
     r.fake.files.AddFile(kDest + "ConfigNames.Ini", "[ConfigNames]\r\n");
     r.fake.files.AddFile(kDest + "notepad.velumerge.jss", test::kMergeText);
-    r.Prepare(c.action, c.action == flags::CopyToFolder ? kDownloads : "");
-    RunOperations(r.installer);
+    r.Prepare(c.action, c.action == Action::CopyToFolder ? kDownloads : "");
+    const session::Outcome outcome = r.Run();
     const auto header = std::find(r.Progress().begin(), r.Progress().end(), c.progress.front());
     ASSERT_NE(header, r.Progress().end());
     EXPECT_EQ(std::vector<std::string>(header, header + static_cast<std::ptrdiff_t>(c.progress.size())),
               c.progress);
     EXPECT_TRUE(r.Logged(c.logged));
-    EXPECT_EQ(r.fake.ui.messages.back().text,
-              "Des erreurs se sont produites : \n" + c.item + "Les scripts risquent de ne pas fonctionner correctement.");
+    EXPECT_EQ(outcome.failedSteps, std::vector<std::string>{c.item});
     EXPECT_EQ(r.Content(kDest + "Default.Jss"), "; mine\r\nScript X ()\r\nEndScript\r\n");
     EXPECT_EQ(r.Content(kDest + "ConfigNames.Ini"), "[ConfigNames]\r\n");
     EXPECT_TRUE(r.FilesUnder("\\Bak\\").empty());

@@ -1,14 +1,13 @@
-// The operations run: the chain of each action with its progress and log lines, the final box,
-// buttons and focus; a failed step ends its chain; what each action leaves on disk.
+// The operations run from a choices value made by hand, in an executable that links no wizard
+// code: the chain of each action with its progress and log lines, the outcome; a failed step ends
+// its chain; what each action leaves on disk.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "core/text.h"
-#include "operations/hooks.h"
 #include "operations/runner.h"
 #include "operations_fixture.h"
-#include "wizard/wizard_pages.h"
 
 namespace velu::operations {
 namespace {
@@ -19,41 +18,26 @@ using platform::MessageButtons;
 using test::kBak;
 using test::kDest;
 using test::OperationsRun;
-namespace flags = wizard::action_flags;
+using Action = session::Action;
 
 const std::string kScript = "Script A ()\r\nEndScript\r\n";
-const std::string kSuccessText = "Toutes les opérations ont été éffectué avec succés !";
+const std::string kSucceeded = "Toutes les opérations se sont terminées avec succés ! ";
+const std::string kFailed = "Des erreurs se sont produites durant les opérations !";
 
-std::string ErrorText(const std::string& item) {
-  return "Des erreurs se sont produites : \n" + item +
-         "Les scripts risquent de ne pas fonctionner correctement.";
-}
-
-void ExpectFinalState(OperationsRun& r, Control focus) {
-  test::RecordingUi& ui = r.fake.ui;
-  EXPECT_TRUE(r.installer.operationsDone);
-  for (Control c : {Control::NextButton, Control::BackButton, Control::ActionButton})
-    EXPECT_FALSE(ui.At(c).enabled) << static_cast<int>(c);
-  EXPECT_TRUE(ui.At(Control::CancelButton).enabled);
-  EXPECT_EQ(ui.At(Control::CancelButton).text, "Fermer");
-  EXPECT_EQ(ui.focused, focus);
-  EXPECT_EQ(r.installer.focus.pageFocus, focus);
-  EXPECT_EQ(r.installer.focus.rememberedFocus, focus);
-  EXPECT_EQ(r.installer.focus.pendingFocus, Control::None);
+// What the front end is told: nothing failed, or the one failed chain's item.
+void ExpectOutcome(const session::Outcome& outcome, const std::vector<std::string>& failed, bool restarted = false) {
+  EXPECT_EQ(outcome.failedSteps, failed);
+  EXPECT_EQ(outcome.Succeeded(), failed.empty());
+  EXPECT_EQ(outcome.jawsRestarted, restarted);
 }
 
 TEST(Operations, InstallAfterBackupRunsTheWholeChain) {
   OperationsRun r;
   r.fake.files.AddFile(kDest + "notepad.jss", "old copy");
-  r.fake.ui.SetChecked(Control::RestartCheckBox, true);
-  r.Prepare(flags::InstallAfterBackup);
-  r.installer.installations[0].running = true;
-  // The progress page's entry left a focus pending: the end of the run must not let it apply.
-  r.installer.focus.pendingFocus = Control::ProgressList;
-  r.installer.focus.focusCountdown = 30;
-  Operations hooks(r.installer);
-  r.installer.operations = &hooks;
-  r.installer.operations->RunOperations();
+  r.Prepare(Action::InstallAfterBackup);
+  r.choices.restart = jaws::RestartChoice::AskIfRunning;
+  r.session.installations[0].running = true;
+  const session::Outcome outcome = r.Run();
 
   EXPECT_EQ(r.Progress(), (std::vector<std::string>{
                               "",
@@ -113,28 +97,19 @@ TEST(Operations, InstallAfterBackupRunsTheWholeChain) {
                                                runtime + "JfwKill.Exe ",
                                                test::ProgramFolder("2024") + "Jfw.Exe "}));
 
-  ASSERT_EQ(r.fake.ui.messages.size(), 2u);  // the restart question, then the outcome
-  EXPECT_EQ(r.fake.ui.messages[1].title, "Info");
-  EXPECT_EQ(r.fake.ui.messages[1].text, kSuccessText);
-  EXPECT_EQ(r.fake.ui.messages[1].buttons, MessageButtons::Ok);
-  ExpectFinalState(r, Control::CancelButton);
-
-  // One run per program run: pressing the action button again changes nothing.
-  const std::size_t lines = r.Progress().size();
-  r.installer.operations->RunOperations();
-  EXPECT_EQ(r.Progress().size(), lines);
-  EXPECT_EQ(r.fake.ui.messages.size(), 2u);
+  ASSERT_EQ(r.fake.ui.messages.size(), 1u);  // the restart question; the outcome is the front end's to tell
+  EXPECT_EQ(r.fake.ui.messages[0].buttons, MessageButtons::YesNo);
+  ExpectOutcome(outcome, {}, true);
 }
 
 TEST(Operations, InstallWithoutBackupWritesNothingUnderBak) {
   OperationsRun r;
   r.fake.files.AddFile(kDest + "notepad.jss", "old copy");
-  r.Prepare(flags::Install);
-  RunOperations(r.installer);
+  r.Prepare(Action::Install);
+  ExpectOutcome(r.Run(), {});
   EXPECT_EQ(r.Progress().at(3), "* Installer les fichiers");
   EXPECT_EQ(r.Content(kDest + "notepad.jss"), kScript);
   EXPECT_TRUE(r.FilesUnder("\\Bak\\").empty());
-  EXPECT_EQ(r.fake.ui.messages.back().text, kSuccessText);
   EXPECT_EQ(r.Started().size(), 2u);  // then the same merge, compilation and aliases
   EXPECT_TRUE(r.fake.files.Exists(kDest + "ConfigNames.Ini"));
 }
@@ -143,9 +118,9 @@ TEST(Operations, CopyWritesTheMirrorTreeAndTouchesNoJawsFile) {
   OperationsRun r;
   r.fake.files.AddFile(kDest + "notepad.jss", "old copy");
   r.unchecked = {"lisezmoi.txt"};
-  r.Prepare(flags::CopyToFolder, "C:\\Users\\u\\Downloads\\");
+  r.Prepare(Action::CopyToFolder, "C:\\Users\\u\\Downloads\\");
   const std::vector<std::string> before = r.fake.files.Files();
-  RunOperations(r.installer);
+  ExpectOutcome(r.Run(), {});
 
   const std::string base = "C:\\Users\\u\\Downloads\\Bloc-notes Scripts 2.0Jaws 2024\\";
   EXPECT_EQ(r.Progress(), (std::vector<std::string>{
@@ -168,7 +143,7 @@ TEST(Operations, CopyWritesTheMirrorTreeAndTouchesNoJawsFile) {
   EXPECT_EQ(after, expected);  // no merge, no alias, no compiled file
   EXPECT_EQ(r.Content(kDest + "notepad.jss"), "old copy");
   EXPECT_TRUE(r.Started().empty());
-  ExpectFinalState(r, Control::CancelButton);
+  EXPECT_TRUE(r.fake.ui.messages.empty());
 }
 
 TEST(Operations, RemovalInstallsNothingAndCompilesOnlyDefaultJss) {
@@ -179,8 +154,8 @@ TEST(Operations, RemovalInstallsNothingAndCompilesOnlyDefaultJss) {
                        "; mine\r\nInclude \"notepad.velumerge.jss\" ; [ VeLu-BlocNotes ]\r\n");
   r.fake.files.AddFile(kDest + "ConfigNames.Ini",
                        "[ConfigNames]\r\nnotepad=BlocNotes\r\nbloc=BlocNotes\r\nwordpad=wordpad\r\n");
-  r.Prepare(flags::RemoveAssociation);
-  RunOperations(r.installer);
+  r.Prepare(Action::RemoveAssociation);
+  ExpectOutcome(r.Run(), {});
 
   EXPECT_EQ(r.Progress().at(3), "* Nettoyage du Default.Jss");
   EXPECT_FALSE(r.fake.files.Exists(kDest + "notepad.jss"));
@@ -188,26 +163,24 @@ TEST(Operations, RemovalInstallsNothingAndCompilesOnlyDefaultJss) {
   EXPECT_EQ(r.Content(kDest + "Default.Jss"), "; mine\r\n");
   EXPECT_EQ(r.Content(kDest + "ConfigNames.Ini"), "[ConfigNames]\r\nwordpad=wordpad\r\n");
   EXPECT_EQ(r.Started(), std::vector<std::string>{"\"" + kDest + "Default.Jss\""});
-  EXPECT_EQ(r.fake.ui.messages.back().text, kSuccessText);
 }
 
 TEST(Operations, TheAliasesTypedByTheUserAreDeclared) {
   OperationsRun r;
-  r.Prepare(flags::Install);
-  wizard::SelectedGroup(r.installer);  // the file page shows the group's aliases first
-  r.fake.ui.SetText(Control::AliasField, " notepad2 ; bloc;notepad2 ");
-  RunOperations(r.installer);
+  r.Prepare(Action::Install);
+  r.choices.aliases = " notepad2 ; bloc;notepad2 ";
+  ExpectOutcome(r.Run(), {});
   EXPECT_EQ(r.Content(kDest + "ConfigNames.Ini"),
             "[ConfigNames]\r\nnotepad2=BlocNotes\r\nbloc=BlocNotes\r\nwordpad=wordpad\r\n");
 }
 
-// Each failing step: its error item alone in the box, the focus on the progress list, and the
-// rest of its chain not run (their first log line absent).
+// Each failing step: its error item alone in the outcome, and the rest of its chain not run
+// (their first log line absent).
 TEST(Operations, AFailedStepEndsItsChain) {
   const std::string jfwKill = test::RuntimeFolder("2024") + "JfwKill.Exe";
   struct Case {
     const char* name;
-    int action;
+    Action action;
     std::function<void(OperationsRun&)> setUp;
     std::string item;
     std::vector<std::string> notRun;  // log lines of the steps that must not run
@@ -215,35 +188,35 @@ TEST(Operations, AFailedStepEndsItsChain) {
   const std::vector<std::string> afterInstall = {"* Search Merge Default.Jss", "* Search file to compile",
                                                  "* AliasUpdate(", "* ReStart JAWS"};
   const std::vector<Case> cases = {
-      {"target folder", flags::Install,
+      {"target folder", Action::Install,
        [](OperationsRun& r) { r.fake.files.FailCreateFolder(kDest + "doc"); },
        "- Erreur durant l'installation des fichiers !\n", afterInstall},
-      {"file write", flags::InstallAfterBackup,
+      {"file write", Action::InstallAfterBackup,
        [](OperationsRun& r) { r.fake.files.FailWrite(kDest + "notepad.jss"); },
        "- Erreur durant l'installation des fichiers !\n", afterInstall},
-      {"merge", flags::Install,
+      {"merge", Action::Install,
        [](OperationsRun& r) {
          r.fake.files.AddFile(kDest + "Default.Jss", "; mine\r\n");
          r.fake.files.FailRead(kDest + "Default.Jss");
        },
        "- Ereur durant la mise à jour du Default.JSS !\n",
        {"* Search file to compile", "* AliasUpdate(", "* ReStart JAWS"}},
-      {"compilation", flags::Install,
+      {"compilation", Action::Install,
        [](OperationsRun& r) {
          r.fake.processes.SetProgram(test::ProgramFolder("2024") + "scompile.exe", {false, {}, 1, {}});
        },
        "- Erreur durant la compilation des scripts !\n", {"* AliasUpdate(", "* ReStart JAWS"}},
-      {"aliases", flags::Install,
+      {"aliases", Action::Install,
        [](OperationsRun& r) { r.fake.files.FailWrite(kDest + "ConfigNames.Ini"); },
        "- Erreur durant la mise à jour des alias dans le fichier ConfigName.ini !\n",
        {"* ReStart JAWS"}},
-      {"restart", flags::InstallAfterBackup,
+      {"restart", Action::InstallAfterBackup,
        [jfwKill](OperationsRun& r) { r.fake.files.Remove(jfwKill); },
        "- Erreur durant le rechargement des scripts par JAWS !\n", {}},
-      {"removal merge", flags::RemoveAssociation, [](OperationsRun&) {},  // no merge file installed
+      {"removal merge", Action::RemoveAssociation, [](OperationsRun&) {},  // no merge file installed
        "- Erreur durant le retrait des commande d'adaptation du fichier Default.JSS !\n",
        {"* Search file to compile", "* AliasUpdate(", "* ReStart JAWS"}},
-      {"removal aliases", flags::RemoveAssociation,
+      {"removal aliases", Action::RemoveAssociation,
        [](OperationsRun& r) {
          r.fake.files.AddFile(kDest + "notepad.velumerge.jss", test::kMergeText);
          r.fake.files.FailWrite(kDest + "ConfigNames.Ini");
@@ -253,17 +226,13 @@ TEST(Operations, AFailedStepEndsItsChain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OperationsRun r;
-    r.fake.ui.SetChecked(Control::RestartCheckBox, true);
     c.setUp(r);
     r.Prepare(c.action);
-    r.installer.installations[0].running = true;
-    RunOperations(r.installer);
-    ASSERT_FALSE(r.fake.ui.messages.empty());
-    EXPECT_EQ(r.fake.ui.messages.back().title, "Erreur");
-    EXPECT_EQ(r.fake.ui.messages.back().text, ErrorText(c.item));
-    EXPECT_EQ(r.Progress().back(), "Des erreurs se sont produites durant les opérations !");
+    r.choices.restart = jaws::RestartChoice::AskIfRunning;
+    r.session.installations[0].running = true;
+    ExpectOutcome(r.Run(), {c.item});
+    EXPECT_EQ(r.Progress().back(), kFailed);
     for (const std::string& line : c.notRun) EXPECT_FALSE(r.Logged(line)) << line;
-    ExpectFinalState(r, Control::ProgressList);
   }
 }
 
@@ -304,8 +273,8 @@ TEST(Operations, HostileDestinationsAreNeverReached) {
       r.fake.files.AddFile(c.far + "\\Default.Jss", "; far");
       const std::string mine = "; mine\r\nInclude \"notepad.velumerge.jss\" ; [ VeLu-BlocNotes ]\r\n";
       r.fake.files.AddFile(kDest + "Default.Jss", mine);
-      r.Prepare(flags::RemoveAssociation);
-      RunOperations(r.installer);
+      r.Prepare(Action::RemoveAssociation);
+      const session::Outcome outcome = r.Run();
       EXPECT_FALSE(reached(r, c.far));
       EXPECT_TRUE(r.Logged(logged));
       const auto item = std::find(r.Progress().begin(), r.Progress().end(),
@@ -314,8 +283,7 @@ TEST(Operations, HostileDestinationsAreNeverReached) {
       EXPECT_EQ(*(item + 1), "! Fichier inaccéssible");
       EXPECT_EQ(r.Content(kDest + "Default.Jss"), mine);
       EXPECT_TRUE(r.Started().empty());
-      EXPECT_EQ(r.fake.ui.messages.back().text,
-                ErrorText("- Erreur durant le retrait des commande d'adaptation du fichier Default.JSS !\n"));
+      ExpectOutcome(outcome, {"- Erreur durant le retrait des commande d'adaptation du fichier Default.JSS !\n"});
     }
     {
       // The compilation of a script with that destination, as an installation run asks for it.
@@ -324,8 +292,8 @@ TEST(Operations, HostileDestinationsAreNeverReached) {
       r.fake.files.AddDrive("\\\\serveur\\partage");
       r.fake.files.AddFile(c.far + "\\notepad.jss", kScript);
       r.fake.files.AddFile(kDest + "Default.Jss", "; mine\r\n");
-      r.Prepare(flags::Install);
-      EXPECT_FALSE(CompileScripts(r.installer, false));
+      r.Prepare(Action::Install);
+      EXPECT_FALSE(CompileScripts(r.session, r.choices, false));
       EXPECT_FALSE(reached(r, c.far));
       EXPECT_TRUE(r.Logged(logged));
       EXPECT_EQ(r.Progress(), (std::vector<std::string>{
@@ -340,8 +308,8 @@ TEST(Operations, HostileDestinationsAreNeverReached) {
 TEST(Operations, AFailedInstallationKeepsWhatSucceeded) {
   OperationsRun r;
   r.fake.files.FailWrite(kDest + "notepad.velumerge.jss");
-  r.Prepare(flags::Install);
-  RunOperations(r.installer);
+  r.Prepare(Action::Install);
+  ExpectOutcome(r.Run(), {"- Erreur durant l'installation des fichiers !\n"});
   // The other files are written all the same; nothing is merged, compiled or declared.
   EXPECT_EQ(r.Content(kDest + "notepad.jss"), kScript);
   EXPECT_EQ(r.Content(kDest + "doc\\lisezmoi.txt"), "Bonjour");
@@ -354,28 +322,81 @@ TEST(Operations, AFailedInstallationKeepsWhatSucceeded) {
 }
 
 TEST(Operations, WithoutADestinationFolderNothingIsWritten) {
-  for (const int action : {flags::Install, flags::CopyToFolder, flags::RemoveAssociation}) {
-    SCOPED_TRACE(action);
-    OperationsRun r;
-    r.Prepare(action);
-    r.installer.selectedInstallation = -1;
-    const std::vector<std::string> before = r.fake.files.Files();
-    RunOperations(r.installer);
-    EXPECT_EQ(r.fake.files.Files(), before);
-    EXPECT_TRUE(r.Logged("! No destination folder"));
-    EXPECT_EQ(r.fake.ui.messages.back().title, "Erreur");
+  for (const Action action : {Action::Install, Action::CopyToFolder, Action::RemoveAssociation}) {
+    SCOPED_TRACE(static_cast<int>(action));
+    // No installation, one past the list, or the chosen-folder entry (the last) without a folder.
+    for (const int installation : {-1, 99, 2}) {
+      OperationsRun r;
+      r.Prepare(action);
+      r.choices.target = {installation, "fra", ""};
+      ASSERT_EQ(r.session.installations.at(2).kind, jaws::InstallationKind::ChosenFolder);
+      const std::vector<std::string> before = r.fake.files.Files();
+      EXPECT_FALSE(r.Run().Succeeded());
+      EXPECT_EQ(r.fake.files.Files(), before);
+      EXPECT_TRUE(r.Logged("! No destination folder"));
+    }
   }
 }
 
 TEST(Operations, NoActionRunsNoStep) {
   OperationsRun r;
-  r.Prepare(0);
+  r.Prepare(Action::None);
   const std::vector<std::string> before = r.fake.files.Files();
-  RunOperations(r.installer);
+  ExpectOutcome(r.Run(), {});
   EXPECT_EQ(r.fake.files.Files(), before);
-  EXPECT_EQ(r.Progress(), (std::vector<std::string>{"", "*** Début des opérations ", "",
-                                                    "Toutes les opérations se sont terminées avec succés ! "}));
-  ExpectFinalState(r, Control::CancelButton);
+  EXPECT_EQ(r.Progress(), (std::vector<std::string>{"", "*** Début des opérations ", "", kSucceeded}));
+}
+
+// What the operations do comes from the choices alone: the files listed (and no other of the
+// group), each one's tick and two refusals, the restart, whatever the package's records say.
+TEST(Operations, TheChoicesAloneSayWhatIsDone) {
+  const std::string jfwKill = test::RuntimeFolder("2024") + "JfwKill.Exe";
+  struct Case {
+    const char* what;
+    std::function<void(OperationsRun&)> choose;
+    std::vector<std::string> progress;  // from "* Installer les fichiers" to the end
+    std::vector<std::string> started;   // the programs started, compiler arguments or the program
+    bool restarted;
+    std::size_t questions;
+  };
+  const std::string compiler = "\"" + kDest + "Default.Jss\"";
+  const std::string script = "\"" + kDest + "notepad.jss\"";
+  const std::vector<Case> cases = {
+      {"a file left out of the choices is not written",
+       [](OperationsRun& r) { r.choices.files.erase(r.choices.files.begin() + 2); },
+       {"* Installer les fichiers", "- Fichier notepad.jss", " Installé avec succés !", "- Fichier notepad.velumerge.jss",
+        " Installé avec succés !"},
+       {compiler, script}, false, 0},
+      {"« Ne pas compiler »", [](OperationsRun& r) { r.choices.files[0].compileRefused = true; },
+       {"- Script notepad.jss", " Désélectionnée par l'utilisateur"}, {compiler}, false, 0},
+      {"« Ne pas autoriser l'association »", [](OperationsRun& r) { r.choices.files[1].associationRefused = true; },
+       {"- Fichier de mise à jour notepad.velumerge.jss", " Fichier désélectionné par l'utilisateur"}, {script},
+       false, 0},
+      {"restart without asking", [](OperationsRun& r) { r.choices.restart = jaws::RestartChoice::Always; },
+       {"* Relancement de JAWS"}, {compiler, script, jfwKill}, true, 0},
+      {"ask whether to restart", [](OperationsRun& r) { r.choices.restart = jaws::RestartChoice::AskIfRunning; },
+       {"* Relancement de JAWS"}, {compiler, script, jfwKill}, true, 1},
+      {"never restart", [](OperationsRun& r) { r.choices.restart = jaws::RestartChoice::Never; },
+       {"- Fichier notepad.jss"}, {compiler, script}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OperationsRun r;
+    r.Prepare(Action::Install);
+    r.session.installations[0].running = true;
+    c.choose(r);
+    const session::Outcome outcome = r.Run();
+    ExpectOutcome(outcome, {}, c.restarted);
+    const auto from = std::search(r.Progress().begin(), r.Progress().end(), c.progress.begin(), c.progress.end());
+    EXPECT_NE(from, r.Progress().end()) << c.progress.front();
+    std::vector<std::string> started;
+    for (const auto& p : r.fake.processes.started())
+      started.push_back(p.arguments.empty() ? p.program : p.arguments);
+    if (c.restarted) started.pop_back();  // Jfw.Exe, started again
+    EXPECT_EQ(started, c.started);
+    EXPECT_EQ(r.fake.ui.messages.size(), c.questions);
+    EXPECT_EQ(r.Content(kDest + "doc\\lisezmoi.txt") == "Bonjour", c.progress.front() != "* Installer les fichiers");
+  }
 }
 
 }  // namespace

@@ -1,14 +1,11 @@
 // The new-version check: the version file reader, the address handed to the shell, the check
-// from the button and at start-up.
+// from the button and at start-up (whether the program runs it at start: app_startup_test.cpp).
 #include <gtest/gtest.h>
 
-#include "app/main.h"
-#include "app_package_builder.h"
 #include "core/dates.h"
 #include "core/macros.h"
 #include "core/text.h"
-#include "jaws_fake_layout.h"
-#include "operations/hooks.h"
+#include "core/questions.h"
 #include "operations/version_check.h"
 #include "support/fake_platform.h"
 
@@ -125,20 +122,19 @@ TEST(VersionFile, AddressOfTheNewVersion) {
 
 struct Check {
   test::FakePlatform fake;
-  wizard::Installer installer{fake.Get()};
-  Operations hooks{installer};
+  session::Session session{fake.Get()};
+  core::UiQuestions questions{fake.ui};
   const std::string qrnUrl = "http://example.org/scripts/Bloc-notes-11.QRN";
   const std::string temporary = "C:\\Users\\u\\AppData\\Local\\Temp\\Bloc-notes-11.QRN";
 
   Check() {
     fake.files.AddFolder(fake.shell.temp);
     fake.ui.BuildMainWindow();
-    package::PackageInfo& info = installer.package.info;
+    package::PackageInfo& info = session.package.info;
     info.creationDate = static_cast<std::int32_t>(Date(2024, 12, 9, 16, 5));
     info.applicationName = "Bloc-notes";
     info.applicationVersion = "11";
     info.updateSiteUrl = "http://example.org/scripts";
-    installer.operations = &hooks;
   }
   void Serve(const std::string& name, const std::string& date) {
     fake.network.documents[qrnUrl] = "Name New Version = " + name + "\r\nNew Date = " + date + "\r\n";
@@ -153,7 +149,7 @@ TEST(VersionCheck, LogsEachStepAndLeavesNoTemporaryFile) {
   Check c;
   c.Serve("https://example.org/v12.zip", "01/02/2027 10:00");
   c.fake.ui.answers = {MessageAnswer::No};
-  c.installer.operations->CheckForNewVersion(false);
+  CheckForNewVersion(c.session, c.questions, false);
   EXPECT_EQ(c.LogLines(), (std::vector<std::string>{
                               "* Check for new version",
                               " Current Date Version : 09/12/2024 16:05",
@@ -217,8 +213,6 @@ TEST(VersionCheck, ButtonAndStartUp) {
       {"huge answer", false,
        [](Check& c) { c.fake.network.documents[c.qrnUrl] = std::string(65537, ';'); },
        {{"Erreur", unreachable}}, {}, false, "! Error, can't download QRN file"},
-      {"no network", false, [](Check& c) { c.fake.network.startSucceeds = false; }, {}, {}, false,
-       "! Network not started"},
       {"address that does not open", false,
        [](Check& c) {
          c.Serve("https://example.org/v12.zip", "01/02/2027 10:00");
@@ -230,7 +224,7 @@ TEST(VersionCheck, ButtonAndStartUp) {
     SCOPED_TRACE(k.name);
     Check c;
     k.setUp(c);
-    c.installer.operations->CheckForNewVersion(k.automatic);
+    const bool quits = CheckForNewVersion(c.session, c.questions, k.automatic);
     std::vector<std::pair<std::string, std::string>> messages;
     for (const auto& m : c.fake.ui.messages) messages.emplace_back(m.title, m.text);
     EXPECT_EQ(messages, k.messages);
@@ -238,7 +232,7 @@ TEST(VersionCheck, ButtonAndStartUp) {
       EXPECT_EQ(c.fake.ui.messages.front().buttons, MessageButtons::YesNo);
     }
     EXPECT_EQ(c.fake.shell.opened, k.opened);
-    EXPECT_EQ(c.installer.quitRequested, k.quits);
+    EXPECT_EQ(quits, k.quits);
     if (!k.logged.empty()) {
       EXPECT_TRUE(c.Logged(k.logged));
     }
@@ -269,10 +263,10 @@ TEST(VersionCheck, TheTemporaryFile) {
        true, "! Can't acces to Tamporary FileVersion !"},
       {"a download that fails after an earlier run left the file",
        [](Check& c) { c.fake.files.AddFile(c.temporary, "left over"); }, true, ""},
-      {"a device name", [](Check& c) { c.installer.package.info.applicationName = "NUL.a"; }, false,
+      {"a device name", [](Check& c) { c.session.package.info.applicationName = "NUL.a"; }, false,
        "! Refused temporary file name NUL.a-11.QRN : a device name of Windows"},
       {"a device name once the forbidden characters are left out",
-       [](Check& c) { c.installer.package.info.applicationName = "N*U*L:.x"; }, false,
+       [](Check& c) { c.session.package.info.applicationName = "N*U*L:.x"; }, false,
        "! Refused temporary file name NUL.x-11.QRN : a device name of Windows"},
       {"no temporary folder", [](Check& c) { c.fake.shell.temp = ""; }, false, "! No temporary folder : "},
       {"a relative temporary folder", [](Check& c) { c.fake.shell.temp = "Temp\\"; }, false,
@@ -283,7 +277,7 @@ TEST(VersionCheck, TheTemporaryFile) {
       SCOPED_TRACE(std::string(k.name) + (automatic ? " at start-up" : " from the button"));
       Check c;
       k.setUp(c);
-      c.hooks.CheckForNewVersion(automatic);
+      CheckForNewVersion(c.session, c.questions, automatic);
       EXPECT_EQ(c.fake.network.downloads.size(), k.downloads ? 1u : 0u);
       std::vector<std::pair<std::string, std::string>> messages;
       for (const auto& m : c.fake.ui.messages) messages.emplace_back(m.title, m.text);
@@ -306,59 +300,23 @@ TEST(VersionCheck, AUtf16VersionFileIsRead) {
   Check c;
   c.fake.network.documents[c.qrnUrl] =
       Utf16("Name New Version = https://example.org/v12.zip\r\nNew Date = 01/02/2027 10:00\r\n", false);
-  c.hooks.CheckForNewVersion(false);
+  CheckForNewVersion(c.session, c.questions, false);
   ASSERT_EQ(c.fake.ui.messages.size(), 1u);
   EXPECT_EQ(c.fake.ui.messages[0].text,
             "Nouvelle version disponible ! Voulez-vous la télécharger ?\nhttps://example.org/v12.zip");
   EXPECT_EQ(c.fake.shell.opened, std::vector<std::string>{"https://example.org/v12.zip"});
 }
 
-TEST(VersionCheck, NamesAndNetworkStartUp) {
+TEST(VersionCheck, Names) {
   Check c;
-  c.installer.package.info.applicationName = "Bloc:notes?";
-  c.installer.package.info.updateSiteUrl = "http://example.org/scripts/";
-  c.fake.network.startSucceeds = false;
-  c.hooks.CheckForNewVersion(true);
-  EXPECT_TRUE(c.fake.network.downloads.empty());
-  c.fake.network.startSucceeds = true;  // tried again, then remembered
-  c.hooks.CheckForNewVersion(true);
-  c.hooks.CheckForNewVersion(true);
-  EXPECT_EQ(c.fake.network.starts, 2);
+  c.session.package.info.applicationName = "Bloc:notes?";
+  c.session.package.info.updateSiteUrl = "http://example.org/scripts/";
+  CheckForNewVersion(c.session, c.questions, true);
   // The address keeps the package's text (and the "/" it already ends with); the temporary
   // file keeps only what Windows allows in a name.
   EXPECT_EQ(c.fake.network.downloads.back(), "http://example.org/scripts//Bloc:notes?-11.QRN");
   EXPECT_TRUE(c.Logged(" TemporaryFileVersion : C:\\Users\\u\\AppData\\Local\\Temp\\Blocnotes-11.QRN"));
   EXPECT_TRUE(c.fake.ui.messages.empty());
-}
-
-// Start-up runs the check for a package that asks for it; whatever the user answers, the
-// wizard then opens.
-TEST(VersionCheck, AtStartUpWhenThePackageAsksForIt) {
-  for (const bool asks : {true, false}) {
-    SCOPED_TRACE(asks);
-    test::FakePlatform fake;
-    test::AddJawsVersion(fake, {"2024", {"fra"}, {}});
-    fake.files.AddFolder(fake.shell.temp);
-    test::PackageBuilder b;
-    b.info.creationDate = static_cast<std::int32_t>(Date(2024, 12, 9, 16, 5));
-    b.info.applicationName = "Bloc-notes";
-    b.info.applicationVersion = "11";
-    b.info.scriptName = "BlocNotes";
-    b.info.updateSiteUrl = "http://example.org/scripts";
-    b.info.packageFlags = package::package_flags::OfferVersionCheck |
-                          (asks ? package::package_flags::CheckVersionAtStart : 0);
-    b.groups = {{"2024", "notepad"}};
-    b.files = {{"notepad.jss", "%JawsScriptPath%\\", 0, 0, 0, "x"}};
-    fake.files.AddFile(fake.shell.executable, b.Build());
-    fake.network.documents["http://example.org/scripts/Bloc-notes-11.QRN"] =
-        "Name New Version = https://example.org/v12.zip\r\nNew Date = 01/02/2027 10:00\r\n";
-    platform::Platform p = fake.Get();
-    EXPECT_EQ(app::Main(p), 0);
-    EXPECT_EQ(fake.network.downloads.size(), asks ? 1u : 0u);
-    EXPECT_EQ(fake.shell.opened, asks ? std::vector<std::string>{"https://example.org/v12.zip"}
-                                      : std::vector<std::string>{});
-    EXPECT_FALSE(fake.ui.waits.empty());  // the event loop ran
-  }
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ struct Extraction {
   void Load(const TestPackage& p) {
     fake.files.AddFile(kExe, p.Build().bytes);
     fake.files.AddFolder("C:\\JAWS");
-    EXPECT_EQ(ScanPackage(package, fake.files, fake.ui, log, kExe), ScanResult::Ok);
+    EXPECT_EQ(ScanPackage(package, fake.files, log, kExe), ScanResult::Ok);
     fake.ui.At(Control::LogList).lines.clear();
   }
   // A package with a packed script, a stored script and an empty file.
@@ -69,6 +69,20 @@ TEST_F(ExtractFileTest, PackedAndStoredFilesComeOutAsTheirBytes) {
   EXPECT_EQ(fake.files.Content("C:\\JAWS\\small.jsm"), otherText);
   // The second extraction replaced the first in the buffer.
   EXPECT_EQ(Buffer(otherText.size()), otherText);
+}
+
+// A file read in memory is exactly its bytes, whatever the buffer held before or holds beyond.
+TEST_F(ExtractFileTest, FileBytesAreExactlyTheFile) {
+  LoadStandard();
+  const auto bytes = [&](std::size_t index) {
+    const std::optional<std::vector<std::uint8_t>> got = FileBytes(package, fake.files, log, package.files[index]);
+    return got ? std::optional<std::string>(std::string(got->begin(), got->end())) : std::nullopt;
+  };
+  EXPECT_EQ(bytes(0), scriptText);  // packed
+  EXPECT_EQ(bytes(1), otherText);   // stored, after a longer file in the buffer
+  EXPECT_EQ(bytes(2), "");
+  fake.files.FailRead(kExe);
+  EXPECT_EQ(bytes(1), std::nullopt);
 }
 
 TEST_F(ExtractFileTest, LogsWhereItReadsFrom) {

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "package/extraction.h"
 #include "package/package_reader.h"
+#include "session/preselection.h"
 #include "package/password.h"
 #include "support/fake_platform.h"
 #include "unit/package_test_payload.h"
@@ -29,7 +30,7 @@ struct Reader {
 
   ScanResult Scan(const std::vector<std::uint8_t>& bytes) {
     fake.files.AddFile(kExe, bytes);
-    return ScanPackage(package, fake.files, fake.ui, log, kExe);
+    return ScanPackage(package, fake.files, log, kExe);
   }
   ScanResult Scan(const TestPackage& p) { return Scan(p.Build().bytes); }
   std::vector<std::string>& LogLines() { return fake.ui.At(Control::LogList).lines; }
@@ -106,7 +107,8 @@ TEST(ScanPackage, ReadsAPayloadWrittenByteByByte) {
   EXPECT_EQ(f.flags, 0x820);
   EXPECT_TRUE(f.Has(file_flags::Protected));
   EXPECT_EQ(r.package.files[1].group, kStartupSoundGroup);
-  EXPECT_TRUE(r.fake.ui.At(Control::RestartCheckBox).checked);
+  // The package's default for the restart at the end of a run (RestartJawsDefault).
+  EXPECT_EQ(session::PreselectedRestart(r.package), jaws::RestartChoice::AskIfRunning);
 
   const auto& lines = r.LogLines();
   EXPECT_EQ(lines[0], std::string("* File Scan : ") + kExe);
@@ -141,7 +143,7 @@ TEST(ScanPackage, WithoutMarkerLogsOnlyTheFileAndItsSize) {
 TEST(ScanPackage, MissingExecutableIsInvalid) {
   Reader r;
   Package p;
-  EXPECT_EQ(ScanPackage(p, r.fake.files, r.fake.ui, r.log, "C:\\nowhere\\Setup.exe"), ScanResult::Invalid);
+  EXPECT_EQ(ScanPackage(p, r.fake.files, r.log, "C:\\nowhere\\Setup.exe"), ScanResult::Invalid);
   EXPECT_EQ(r.LogLines().size(), 1u);
 }
 
@@ -232,16 +234,6 @@ TEST(ScanPackage, BuffersFollowTheLargestStoredBytes) {
   ASSERT_EQ(b.Scan(packed), ScanResult::Ok);
   EXPECT_EQ(b.package.fileBuffer.size(), 32u);
   EXPECT_EQ(b.package.packedBuffer.size(), 32u);
-}
-
-TEST(ScanPackage, RestartCheckBoxFollowsThePackageFlag) {
-  for (std::int32_t flags : {0, 0x01, 0x2A}) {
-    TestPackage p;
-    p.flags = flags;
-    Reader r;
-    ASSERT_EQ(r.Scan(p), ScanResult::Ok);
-    EXPECT_EQ(r.fake.ui.At(Control::RestartCheckBox).checked, (flags & 1) != 0);
-  }
 }
 
 TEST(ScanPackage, GroupOutsideTheListIsKept) {

@@ -51,6 +51,12 @@ TEST(Utf16, BothByteOrdersSurrogatePairsAndWhatIsBroken) {
       {"", true, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Utf16ToUtf8(c.bytes, c.bigEndian), c.utf8);
+
+  // And back: one unit below U+10000, a surrogate pair above it.
+  std::u16string units;
+  for (const char32_t cp : {U'A', U'\u00E9', U'\uFFFD', U'\U0001F3B5'}) AppendUtf16(units, cp);
+  EXPECT_EQ(units, u"A\u00E9\uFFFD\U0001F3B5");
+  EXPECT_EQ(units.size(), 5u);
 }
 
 TEST(Lower, FollowsTheWindows1252Rules) {

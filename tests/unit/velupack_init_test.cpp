@@ -532,7 +532,7 @@ TEST(VelupackInit, ARepositoryAsItsAuthorKeepsIt) {
   core::Log log{fake.ui};
   package::Package p;
   fake.files.AddFile(kExe, test::ReadBytes(dir / "Setup.exe"));
-  ASSERT_EQ(package::ScanPackage(p, fake.files, fake.ui, log, kExe), package::ScanResult::Ok);
+  ASSERT_EQ(package::ScanPackage(p, fake.files, log, kExe), package::ScanResult::Ok);
   const auto written = [&](const package::FileTarget& target) {
     std::map<std::string, std::string> files;  // destination and name -> content
     for (int k : package::FilesForTarget(p.files, 0, target, true)) {

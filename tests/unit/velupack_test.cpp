@@ -101,7 +101,7 @@ TEST(VelupackRoundTrip, ExamplePackReadsBackExactly) {
     core::Log log{fake.ui};
     package::Package p;
     fake.files.AddFile(kExe, exe);
-    ASSERT_EQ(package::ScanPackage(p, fake.files, fake.ui, log, kExe), ScanResult::Ok);
+    ASSERT_EQ(package::ScanPackage(p, fake.files, log, kExe), ScanResult::Ok);
     const package::PackageInfo& i = p.info;
     EXPECT_EQ(i.creationDate, m.creationDate);
     EXPECT_EQ(i.applicationName, "Bloc-notes");

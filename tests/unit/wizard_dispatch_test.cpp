@@ -19,28 +19,29 @@ using platform::ControlAction;
 // The wizard on its file page, with operations that record their calls.
 struct Dispatch {
   test::FakePlatform fake;
-  Installer installer{fake.Get()};
+  session::Session session{fake.Get()};
+  Wizard w{session};
   test::RecordingUi& ui = fake.ui;
   std::vector<std::string> calls;
   std::unique_ptr<OperationsHooks> operations;
   Dispatch() {
     ui.BuildMainWindow();
-    installer.package.info.applicationName = "Bloc-notes";
-    installer.package.info.authorSite = "https://scripts.example.org/";
-    installer.package.info.applicationSite = "www.example.org";
-    installer.package.groups = {{"2024", "notepad"}, {"2020", "notepad"}};
-    installer.package.files = {{"Notepad.jss", "%JawsScriptPath%\\", 0, 1, 0, 0, package::file_flags::Compile}};
+    session.package.info.applicationName = "Bloc-notes";
+    session.package.info.authorSite = "https://scripts.example.org/";
+    session.package.info.applicationSite = "www.example.org";
+    session.package.groups = {{"2024", "notepad"}, {"2020", "notepad"}};
+    session.package.files = {{"Notepad.jss", "%JawsScriptPath%\\", 0, 1, 0, 0, package::file_flags::Compile}};
     test::AddJawsVersion(fake, {"2024", {"fra"}, {"fra"}});
     test::AddJawsVersion(fake, {"2020", {"enu"}, {}});
-    jaws::DiscoverInstallations(installer.installations, fake.registry, fake.files, fake.shell);
-    installer.installations.push_back(jaws::ChosenFolderEntry());
-    FillVersionCombo(installer);
-    FillActionCombo(installer);
-    ReadActionFlags(installer);
-    FillGroupCombo(installer);
-    EnterFilePage(installer);
-    operations = test::MakeFakeOperations(calls)(installer);
-    installer.operations = operations.get();
+    jaws::DiscoverInstallations(session.installations, fake.registry, fake.files, fake.shell);
+    session.installations.push_back(jaws::ChosenFolderEntry());
+    FillVersionCombo(w);
+    FillActionCombo(w);
+    ReadActionPage(w);
+    FillGroupCombo(w);
+    EnterPage(w, Control::FilePage);
+    operations = test::MakeFakeOperations(calls)(session);
+    w.operations = operations.get();
   }
 };
 
@@ -51,12 +52,12 @@ TEST(WizardDispatch, ControlsActOnlyOnTheirOwnKindOfEvent) {
     std::function<void(Dispatch&)> before;      // what the user changed on the control first
     std::function<bool(Dispatch&)> ran;         // whether the control's step ran
   };
-  auto onPage = [](Control page) { return [page](Dispatch& d) { return d.installer.currentPage == page; }; };
+  auto onPage = [](Control page) { return [page](Dispatch& d) { return d.w.currentPage == page; }; };
   const Case cases[] = {
       {Control::HelpButton, ControlAction::Clicked, nullptr, onPage(Control::ViewerPage)},
       {Control::NextButton, ControlAction::Clicked, nullptr, onPage(Control::ProgressPage)},
       {Control::BackButton, ControlAction::Clicked, nullptr, onPage(Control::GroupPage)},
-      {Control::CancelButton, ControlAction::Clicked, nullptr, [](Dispatch& d) { return d.installer.quitRequested; }},
+      {Control::CancelButton, ControlAction::Clicked, nullptr, [](Dispatch& d) { return d.w.quitRequested; }},
       {Control::ActionButton, ControlAction::Clicked, nullptr,
        [](Dispatch& d) { return d.calls == std::vector<std::string>{"run"}; }},
       {Control::VersionCheckButton, ControlAction::Clicked, nullptr,
@@ -74,8 +75,8 @@ TEST(WizardDispatch, ControlsActOnlyOnTheirOwnKindOfEvent) {
       {Control::BrowseButton, ControlAction::Clicked, nullptr, [](Dispatch& d) { return d.ui.folderAsks.size() == 1; }},
       {Control::ContextMenuButton, ControlAction::Clicked, nullptr, [](Dispatch& d) { return d.ui.menus.size() == 1; }},
       // Controls without a step: nothing, whatever happens to them.
-      {Control::FileList, ControlAction::Other, nullptr, [](Dispatch& d) { return d.installer.currentPage != Control::FilePage; }},
-      {Control::AliasField, ControlAction::Other, nullptr, [](Dispatch& d) { return d.installer.currentPage != Control::FilePage; }},
+      {Control::FileList, ControlAction::Other, nullptr, [](Dispatch& d) { return d.w.currentPage != Control::FilePage; }},
+      {Control::AliasField, ControlAction::Other, nullptr, [](Dispatch& d) { return d.w.currentPage != Control::FilePage; }},
   };
   for (const Case& c : cases) {
     for (const ControlAction action : {ControlAction::Other, ControlAction::Clicked, ControlAction::SelectionChanged}) {
@@ -83,12 +84,12 @@ TEST(WizardDispatch, ControlsActOnlyOnTheirOwnKindOfEvent) {
                    std::to_string(static_cast<int>(action)));
       Dispatch d;
       if (c.before) c.before(d);
-      OnGadgetEvent(d.installer, c.control, action);
+      OnGadgetEvent(d.w, c.control, action);
       const bool acting = action == c.acting && c.control != Control::FileList && c.control != Control::AliasField;
       EXPECT_EQ(c.ran(d), acting);
       if (!acting) {
-        EXPECT_EQ(d.installer.currentPage, Control::FilePage);
-        EXPECT_FALSE(d.installer.quitRequested);
+        EXPECT_EQ(d.w.currentPage, Control::FilePage);
+        EXPECT_FALSE(d.w.quitRequested);
         EXPECT_TRUE(d.calls.empty() && d.fake.shell.opened.empty() && d.ui.menus.empty() && d.ui.folderAsks.empty());
       }
     }
@@ -111,8 +112,8 @@ TEST(WizardDispatch, SiteButtonsOpenOnlyWebAndMailAddresses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.site);
     Dispatch d;
-    d.installer.package.info.authorSite = c.site;
-    OnGadgetEvent(d.installer, Control::AuthorSiteButton, ControlAction::Clicked);
+    d.session.package.info.authorSite = c.site;
+    OnGadgetEvent(d.w, Control::AuthorSiteButton, ControlAction::Clicked);
     if (c.opened != nullptr) {
       EXPECT_EQ(d.fake.shell.opened, std::vector<std::string>{c.opened});
     } else {
@@ -124,18 +125,18 @@ TEST(WizardDispatch, SiteButtonsOpenOnlyWebAndMailAddresses) {
 
 TEST(WizardDispatch, OperationsRunOnceAndNeedNotExist) {
   Dispatch d;
-  EnterProgressPage(d.installer);
-  OnGadgetEvent(d.installer, Control::ActionButton, ControlAction::Clicked);
-  OnGadgetEvent(d.installer, Control::ActionButton, ControlAction::Clicked);
+  EnterPage(d.w, Control::ProgressPage);
+  OnGadgetEvent(d.w, Control::ActionButton, ControlAction::Clicked);
+  OnGadgetEvent(d.w, Control::ActionButton, ControlAction::Clicked);
   EXPECT_EQ(d.calls, std::vector<std::string>{"run"});
 
   Dispatch none;
-  none.installer.operations = nullptr;
-  EnterProgressPage(none.installer);
-  OnGadgetEvent(none.installer, Control::ActionButton, ControlAction::Clicked);
-  OnGadgetEvent(none.installer, Control::VersionCheckButton, ControlAction::Clicked);
-  EXPECT_FALSE(none.installer.operationsDone);
-  EXPECT_EQ(none.installer.currentPage, Control::ProgressPage);
+  none.w.operations = nullptr;
+  EnterPage(none.w, Control::ProgressPage);
+  OnGadgetEvent(none.w, Control::ActionButton, ControlAction::Clicked);
+  OnGadgetEvent(none.w, Control::VersionCheckButton, ControlAction::Clicked);
+  EXPECT_FALSE(none.w.operationsDone);
+  EXPECT_EQ(none.w.currentPage, Control::ProgressPage);
 }
 
 }  // namespace

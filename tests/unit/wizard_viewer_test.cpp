@@ -61,7 +61,8 @@ TEST(Help, EachPageHasItsSectionAndTheWelcomePageTheLicence) {
 // A package in the fake executable: a text in Windows-1252, a binary file and an empty one.
 struct Viewer {
   test::FakePlatform fake;
-  Installer installer{fake.Get()};
+  session::Session session{fake.Get()};
+  Wizard w{session};
   test::RecordingUi& ui = fake.ui;
   Viewer() {
     ui.BuildMainWindow();
@@ -72,12 +73,12 @@ struct Viewer {
                {"Notepad.jsb", "%JawsScriptPath%\\", 0, 0, 0, std::string("JSB\x01\x02", 5) + std::string(1, '\0') + "tail"},
                {"Vide.jss", "%JawsScriptPath%\\", 0, 0, 0, ""}};
     fake.files.AddFile(fake.shell.executable, b.Build());
-    EXPECT_EQ(package::ScanPackage(installer.package, fake.files, ui, installer.log, fake.shell.executable),
+    EXPECT_EQ(package::ScanPackage(session.package, fake.files, session.log, fake.shell.executable),
               package::ScanResult::Ok);
-    FillActionCombo(installer);
-    ReadActionFlags(installer);
-    FillGroupCombo(installer);
-    EnterFilePage(installer);
+    FillActionCombo(w);
+    ReadActionPage(w);
+    FillGroupCombo(w);
+    EnterPage(w, Control::FilePage);
     ui.SetTitle("VeLu pour Bloc-notes");
   }
   // Chooses "Visualiser" for the row of `name`.
@@ -85,7 +86,7 @@ struct Viewer {
     for (int row = 0; row < ui.RowCount(Control::FileList); ++row) {
       if (ui.RowText(Control::FileList, row).rfind(name, 0) == 0) ui.SelectRow(Control::FileList, row);
     }
-    OnCommand(installer, Command::ViewFile);
+    OnCommand(w, Command::ViewFile);
   }
 };
 
@@ -102,14 +103,14 @@ TEST(FileViewer, ShowsTheFileTextUpToItsFirstZeroByte) {
   for (const Case& c : cases) {
     Viewer v;
     v.View(c.name);
-    EXPECT_EQ(v.installer.currentPage, Control::ViewerPage) << c.name;
+    EXPECT_EQ(v.w.currentPage, Control::ViewerPage) << c.name;
     EXPECT_EQ(v.ui.Text(Control::ViewerText), c.text);
     EXPECT_EQ(v.ui.Text(Control::ViewerNameField), c.name);
     EXPECT_EQ(v.ui.Text(Control::ViewerCaption), "Fichier interne :");
     EXPECT_EQ(v.ui.title, "VeLu - Visualisation de fichier");
     EXPECT_EQ(v.ui.focused, Control::ViewerText);
-    EXPECT_EQ(v.installer.focus.pageFocus, Control::ViewerText);
-    EXPECT_EQ(v.installer.memPageInUse, Control::FilePage);
+    EXPECT_EQ(v.w.focus.pageFocus, Control::ViewerText);
+    EXPECT_EQ(v.w.memPageInUse, Control::FilePage);
     EXPECT_TRUE(v.ui.messages.empty());
   }
 }
@@ -131,14 +132,14 @@ TEST(FileViewer, UnreadableFileSaysSoAndReturnsToThePageInUse) {
     v.ui.SetRowChecked(Control::FileList, 0, false);
     if (c.spoil) {
       c.spoil(v);
-      OnCommand(v.installer, Command::ViewFile);
+      OnCommand(v.w, Command::ViewFile);
     } else {
-      ShowFile(v.installer, 3);
+      ShowFile(v.w, 3);
     }
     ASSERT_EQ(v.ui.messages.size(), 1u);
     EXPECT_EQ(v.ui.messages[0].title, "Erreur");
     EXPECT_EQ(v.ui.messages[0].text, "Impossible d'accéder au fichier !");
-    EXPECT_EQ(v.installer.currentPage, Control::FilePage);
+    EXPECT_EQ(v.w.currentPage, Control::FilePage);
     EXPECT_EQ(v.ui.title, "VeLu pour Bloc-notes");
     EXPECT_FALSE(v.ui.IsRowChecked(Control::FileList, 0));  // the user's mark still there
   }
@@ -146,8 +147,8 @@ TEST(FileViewer, UnreadableFileSaysSoAndReturnsToThePageInUse) {
 
 TEST(Help, LeavesThePageInUseAndBackReturnsToIt) {
   Viewer v;
-  OnCommand(v.installer, Command::ShowLog);
-  OnCommand(v.installer, Command::Help);
+  OnCommand(v.w, Command::ShowLog);
+  OnCommand(v.w, Command::Help);
   EXPECT_EQ(v.ui.Text(Control::ViewerText), HelpFor(Control::FilePage, "VeLu"));
   EXPECT_EQ(v.ui.title, "VeLu - Aide ");
   EXPECT_EQ(v.ui.Text(Control::ViewerCaption), "Source");
@@ -155,10 +156,10 @@ TEST(Help, LeavesThePageInUseAndBackReturnsToIt) {
   for (Control hidden : {Control::NextButton, Control::HelpButton, Control::CancelButton, Control::ActionButton})
     EXPECT_FALSE(v.ui.IsVisible(hidden));
   // Next does nothing here; Back returns to the file page, not to the log.
-  OnCommand(v.installer, Command::Next);
-  EXPECT_EQ(v.installer.currentPage, Control::ViewerPage);
-  OnCommand(v.installer, Command::Back);
-  EXPECT_EQ(v.installer.currentPage, Control::FilePage);
+  OnCommand(v.w, Command::Next);
+  EXPECT_EQ(v.w.currentPage, Control::ViewerPage);
+  OnCommand(v.w, Command::Back);
+  EXPECT_EQ(v.w.currentPage, Control::FilePage);
   EXPECT_EQ(v.ui.title, "VeLu pour Bloc-notes");
 }
 

@@ -14,7 +14,10 @@
 #include "app/main.h"
 #include "core/log.h"
 #include "support/fake_platform.h"
-#include "wizard/installer.h"
+#include "session/choices.h"
+#include "session/outcome.h"
+#include "session/session.h"
+#include "wizard/wizard.h"
 
 namespace velu::test {
 
@@ -107,38 +110,37 @@ inline std::function<platform::Event(RecordingUi&)> MenuChoice(platform::Command
   };
 }
 
-// What the operations leave behind, as the runner ends a run: the calls it got are recorded.
+// Operations that record the calls they get (and the choices each run was given), report a run
+// that went well and, for the version check, what `onCheck` answers (the program goes on when
+// there is none).
 class FakeOperations final : public wizard::OperationsHooks {
  public:
-  FakeOperations(wizard::Installer& installer, std::vector<std::string>& calls)
-      : installer_(installer), calls_(calls) {}
-  void RunOperations() override {
+  FakeOperations(session::Session& session, std::vector<std::string>& calls) : session_(session), calls_(calls) {}
+  session::Outcome RunOperations(const session::Choices& choices, core::Questions&) override {
     calls_.push_back("run");
-    platform::Ui& ui = installer_.sys.ui;
-    installer_.log.AddProgressLine("*** Début des opérations ");
-    ui.SetText(Control::CancelButton, "Fermer");
-    installer_.operationsDone = true;
-    for (Control c : {Control::NextButton, Control::BackButton, Control::ActionButton}) ui.SetEnabled(c, false);
-    ui.SetEnabled(Control::CancelButton, true);
-    installer_.focus.pageFocus = installer_.focus.rememberedFocus = Control::CancelButton;
-    ui.Focus(Control::CancelButton);
+    if (runs != nullptr) runs->push_back(choices);
+    session_.log.AddProgressLine("*** Début des opérations ");
+    return {};
   }
-  void CheckForNewVersion(bool automatic) override {
+  bool CheckForNewVersion(bool automatic, core::Questions&) override {
     calls_.push_back(automatic ? "check at start" : "check");
-    if (onCheck) onCheck(installer_);
+    return onCheck ? onCheck(session_) : false;
   }
-  std::function<void(wizard::Installer&)> onCheck;
+  std::function<bool(session::Session&)> onCheck;
+  std::vector<session::Choices>* runs = nullptr;
 
  private:
-  wizard::Installer& installer_;
+  session::Session& session_;
   std::vector<std::string>& calls_;
 };
 
 inline app::OperationsFactory MakeFakeOperations(std::vector<std::string>& calls,
-                                                 std::function<void(wizard::Installer&)> onCheck = nullptr) {
-  return [&calls, onCheck](wizard::Installer& installer) {
-    auto operations = std::make_unique<FakeOperations>(installer, calls);
+                                                 std::function<bool(session::Session&)> onCheck = nullptr,
+                                                 std::vector<session::Choices>* runs = nullptr) {
+  return [&calls, onCheck, runs](session::Session& session) {
+    auto operations = std::make_unique<FakeOperations>(session, calls);
     operations->onCheck = onCheck;
+    operations->runs = runs;
     return std::unique_ptr<wizard::OperationsHooks>(std::move(operations));
   };
 }

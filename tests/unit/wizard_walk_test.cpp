@@ -214,6 +214,10 @@ TEST(WizardWalk, ExamplePackInstalledAfterBackupWithHelpViewerPasswordAndLog) {
        [&](RecordingUi& ui) {
          EXPECT_EQ(m.operations, std::vector<std::string>{"run"});
          EXPECT_EQ(ui.Text(Control::CancelButton), "Fermer");
+         // The outcome told once « Fermer » has the focus: the box gives it straight back there.
+         ASSERT_EQ(ui.messages.size(), 4u);
+         EXPECT_EQ(MessageOf(ui.messages[3]), "Info: Toutes les opérations ont été éffectué avec succés !");
+         EXPECT_EQ(ui.messages[3].focusBefore, Control::CancelButton);
        }},
       {"Alt+P after the run", kAltP, Unchanged(Control::ProgressPage, bt::Help | bt::Cancel)},
       {"F1", kF1, {Control::ViewerPage, bt::Back, {Control::ViewerText}, "VeLu - Aide "},
@@ -222,7 +226,7 @@ TEST(WizardWalk, ExamplePackInstalledAfterBackupWithHelpViewerPasswordAndLog) {
        }},
       {"Alt+P", kAltP, {Control::ProgressPage, bt::Cancel, {Control::ProgressList}, kTitle},
        [&](RecordingUi& ui) {
-         EXPECT_EQ(ui.messages.size(), 3u);  // no scan once the operations ran
+         EXPECT_EQ(ui.messages.size(), 4u);  // no scan once the operations ran
          EXPECT_EQ(ui.At(Control::ProgressList).lines.back(), "*** Début des opérations ");
          EXPECT_EQ(m.operations, std::vector<std::string>{"run"});
        }},

@@ -30,7 +30,6 @@ class HttpTest : public testing::Test {
   void SetUp() override {
     server_ = Environment(L"VELU_TEST_HTTP");
     if (server_.empty()) GTEST_SKIP() << "no test server (run through http_test.sh)";
-    ASSERT_TRUE(network_.Start());
   }
   std::string server_;
   Win32Network network_;

@@ -12,6 +12,7 @@
 #include "app/main.h"
 #include "app/startup_sound.h"
 #include "core/log.h"
+#include "core/questions.h"
 #include "core/macros.h"
 #include "core/text.h"
 #include "jaws/compile.h"
@@ -151,7 +152,8 @@ struct CompileFixture {
   WineSystem s;
   core::Log log{s.ui};
   platform::Platform p = s.Get();
-  jaws::JawsEnvironment env{p.files, p.processes, p.ui, log};
+  jaws::JawsEnvironment env{p.files, p.processes, log};
+  core::UiQuestions questions{p.ui};
   jaws::JawsInstallation jaws2024;
   std::string folder;
   CompileFixture() {
@@ -216,7 +218,8 @@ TEST(WineRestart, EndsAndRestartsJfw) {
   ASSERT_NE(ReadFile(loadedLog).find("ready 1"), std::string::npos);
 
   f.s.ui.answers = {platform::MessageAnswer::Yes};
-  EXPECT_TRUE(jaws::FinishWithJaws(jaws2020, true, f.env));
+  EXPECT_EQ(jaws::FinishWithJaws(jaws2020, jaws::RestartChoice::AskIfRunning, f.questions, f.env),
+            jaws::JawsFinish::Restarted);
   EXPECT_TRUE(Contains(f.s.ui.logLines, " JAWS is killed : 0"));
   EXPECT_EQ(f.s.ui.logLines.back(), " Launch Jaws !");
   EXPECT_EQ(f.s.ui.progressLines.back(), " Relance de JAWS effectuée !");
@@ -230,7 +233,7 @@ TEST(WineRestart, EndsAndRestartsJfw) {
 struct SoundFixture {
   WineSystem s;
   platform::Platform p = s.Get();
-  wizard::Installer installer{p};
+  session::Session session{p};
   std::string image;
   explicit SoundFixture(const std::string& wav) {
     test::PackageBuilder b;
@@ -239,7 +242,7 @@ struct SoundFixture {
                {"hello.wav", "%UserAppData%\\", package::kStartupSoundGroup, 0, 0, wav}};
     image = p.shell.TempFolder() + "velu-sound-test.exe";
     EXPECT_TRUE(WriteFile(image, b.Build()));
-    EXPECT_EQ(package::ScanPackage(installer.package, p.files, p.ui, installer.log, image), package::ScanResult::Ok);
+    EXPECT_EQ(package::ScanPackage(session.package, p.files, session.log, image), package::ScanResult::Ok);
   }
   ~SoundFixture() { std::remove(image.c_str()); }
 };
@@ -279,13 +282,13 @@ TEST(WineStartupSound, PausesForItsLengthOrGoesOnSilently) {
   SoundFixture playing(wav);
   AcceptingSound accepting;
   platform::Platform withSound = playing.p;
-  wizard::Installer installer{platform::Platform{withSound.files, withSound.registry, withSound.shell,
-                                                 withSound.processes, withSound.instance, withSound.network,
-                                                 accepting, withSound.clock, withSound.crypto, withSound.ui}};
-  installer.package = playing.installer.package;
-  app::PlayStartupSound(installer);
+  session::Session session{platform::Platform{withSound.files, withSound.registry, withSound.shell,
+                                              withSound.processes, withSound.instance, withSound.network,
+                                              accepting, withSound.clock, withSound.crypto, withSound.ui}};
+  session.package = playing.session.package;
+  app::PlayStartupSound(session);
   EXPECT_EQ(accepting.playedBytes, wav.size());
-  const std::vector<std::uint8_t>& buffer = installer.package.fileBuffer;
+  const std::vector<std::uint8_t>& buffer = session.package.fileBuffer;
   ASSERT_GE(buffer.size(), wav.size());
   EXPECT_TRUE(std::equal(wav.begin(), wav.end(), buffer.begin(),
                          [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
@@ -296,7 +299,7 @@ TEST(WineStartupSound, PausesForItsLengthOrGoesOnSilently) {
   SoundFixture real(wav);
   win32::Win32Sound probe;
   const bool device = probe.Init();
-  app::PlayStartupSound(real.installer);
+  app::PlayStartupSound(real.session);
   if (device) {
     EXPECT_EQ(real.s.clock.sleeps, std::vector<std::uint32_t>{250});
   } else {
@@ -307,7 +310,7 @@ TEST(WineStartupSound, PausesForItsLengthOrGoesOnSilently) {
 
 TEST(WineStartupSound, DamagedSoundIsSilent) {
   SoundFixture f(std::string(600, 'x'));  // not a WAV at all
-  app::PlayStartupSound(f.installer);
+  app::PlayStartupSound(f.session);
   EXPECT_TRUE(f.s.clock.sleeps.empty());
 }
 

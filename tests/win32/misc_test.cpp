@@ -140,7 +140,6 @@ TEST(SoundTest, PlaysOrFailsQuietlyWithoutADevice) {
 TEST(NetworkTest, FailedDownloadWritesNothing) {
   test::ScratchFolder scratch;
   Win32Network network;
-  ASSERT_TRUE(network.Start());
   const std::string path = scratch.Path("version.qrn");
   EXPECT_FALSE(network.Download("http://127.0.0.1:9/VeLu-1.0.QRN", path, {}));
   EXPECT_FALSE(network.Download("ftp://127.0.0.1/VeLu-1.0.QRN", path, {}));

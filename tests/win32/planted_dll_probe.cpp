@@ -60,7 +60,7 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("sound: device %s, played %s\n", device ? "yes" : "no", played ? "yes" : "no");
 
   Win32Network network;
-  const bool downloaded = network.Start() && network.Download(Narrow(argv[1]), Narrow(argv[2]), {});
+  const bool downloaded = network.Download(Narrow(argv[1]), Narrow(argv[2]), {});
   std::printf("download: %s\n", downloaded ? "done" : "failed");
   ok = ok && downloaded;
 

@@ -31,7 +31,7 @@ TEST(ResourcesTest, ManifestAsksForCommonControlsDpiAwarenessAndNoElevation) {
   const std::string manifest(static_cast<const char*>(::LockResource(loaded)),
                              ::SizeofResource(module.Get(), resource));
   for (const char* part :
-       {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+       {"name=\"VeLu\" version=\"1.0.1002.2501\"", "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
         "level=\"asInvoker\"", ">PerMonitorV2, PerMonitor</dpiAwareness>", ">true/pm</dpiAware>",
         "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}) {
     EXPECT_NE(manifest.find(part), std::string::npos) << part;

@@ -165,7 +165,7 @@ bool Open(const std::string& path, Opened& o, std::ostream& err) {
     err << "velupack: cannot open " << path << ": " << WhyUnreadable(P(path)) << "\n";
     return false;
   }
-  const package::ScanResult result = package::ScanPackage(o.package, o.files, o.ui, o.log, path);
+  const package::ScanResult result = package::ScanPackage(o.package, o.files, o.log, path);
   if (result == package::ScanResult::Ok) return true;
   if (result == package::ScanResult::OutOfMemory) err << "velupack: " << path << ": not enough memory\n";
   else err << "velupack: " << path << ": no valid package (the installer would say the data is damaged)\n";

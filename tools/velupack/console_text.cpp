@@ -8,16 +8,6 @@ namespace velu::velupack {
 
 namespace {
 
-void AppendUtf16(std::u16string& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out += static_cast<char16_t>(cp);
-    return;
-  }
-  cp -= 0x10000;
-  out += static_cast<char16_t>(0xD800 + (cp >> 10));
-  out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-}
-
 // Whether `rest` is the start of a UTF-8 sequence that more bytes could complete.
 bool CutShort(std::string_view rest) {
   const auto lead = static_cast<unsigned char>(rest[0]);
@@ -37,14 +27,14 @@ std::size_t DecodeForConsole(std::string_view bytes, bool final, std::u16string&
   while (i < bytes.size()) {
     std::size_t next = i;
     if (const std::optional<char32_t> cp = text::NextCodePoint(bytes, next)) {
-      AppendUtf16(out, *cp);
+      text::AppendUtf16(out, *cp);
       i = next;
       continue;
     }
     if (!final && CutShort(bytes.substr(i))) break;
     const std::string one = text::Cp1252ToUtf8(bytes.substr(i, 1));
     std::size_t at = 0;
-    AppendUtf16(out, text::NextCodePoint(one, at).value_or(U'\uFFFD'));
+    text::AppendUtf16(out, text::NextCodePoint(one, at).value_or(U'\uFFFD'));
     ++i;
   }
   return i;

@@ -91,4 +91,30 @@ struct ModuleTraits {
 };
 using UniqueModule = Unique<ModuleTraits>;
 
+struct FontTraits {  // the stock font a failed creation falls back to is the system's, never freed
+  using Type = HFONT;
+  static Type Invalid() noexcept { return nullptr; }
+  static bool Valid(Type f) noexcept { return f != nullptr; }
+  static void Close(Type f) noexcept {
+    if (f != static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))) ::DeleteObject(f);
+  }
+};
+using UniqueFont = Unique<FontTraits>;
+
+struct AcceleratorTraits {
+  using Type = HACCEL;
+  static Type Invalid() noexcept { return nullptr; }
+  static bool Valid(Type a) noexcept { return a != nullptr; }
+  static void Close(Type a) noexcept { ::DestroyAcceleratorTable(a); }
+};
+using UniqueAccelerators = Unique<AcceleratorTraits>;
+
+struct MenuTraits {
+  using Type = HMENU;
+  static Type Invalid() noexcept { return nullptr; }
+  static bool Valid(Type m) noexcept { return m != nullptr; }
+  static void Close(Type m) noexcept { ::DestroyMenu(m); }
+};
+using UniqueMenu = Unique<MenuTraits>;
+
 }  // namespace velu::win32

@@ -204,11 +204,6 @@ void Win32Sound::Shutdown() {
 
 // ---------------------------------------------------------------------------------------------
 
-bool Win32Network::Start() {
-  // WinHTTP needs no start-up of its own: each download opens and closes its own session.
-  return true;
-}
-
 namespace {
 
 // One download on its worker thread. The thread owns a share of it, so that a download given up

@@ -57,7 +57,6 @@ class Win32Network final : public platform::Network {
       : proxyLookup_(proxyLookup) {}
   // The wait for a download goes through `waiter` (the window's, once there is one).
   void SetWaiter(Waiter& waiter) { waiter_ = &waiter; }
-  bool Start() override;
   bool Download(const std::string& url, const std::string& path,
                 const platform::DownloadLimits& limits) override;
 

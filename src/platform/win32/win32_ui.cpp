@@ -87,14 +87,13 @@ bool Win32Ui::BuildShortcutsAndMenu(const std::vector<platform::Shortcut>& short
     entry.cmd = static_cast<WORD>(kCommandIdBase + static_cast<int>(shortcut.command));
     table.push_back(entry);
   }
-  if (shortcuts_ != nullptr) ::DestroyAcceleratorTable(shortcuts_);
-  shortcuts_ = nullptr;
+  shortcuts_.Reset();
   if (!table.empty()) {
-    shortcuts_ = ::CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
-    if (shortcuts_ == nullptr) return false;
+    shortcuts_.Reset(::CreateAcceleratorTableW(table.data(), static_cast<int>(table.size())));
+    if (!shortcuts_) return false;
   }
-  if (menu_ == nullptr) menu_ = ::CreatePopupMenu();
-  return menu_ != nullptr;
+  if (!menu_) menu_.Reset(::CreatePopupMenu());
+  return menu_.Valid();
 }
 
 void Win32Ui::ShowMainWindow() {
@@ -590,7 +589,7 @@ bool Win32Ui::TakeInputMessage(MSG& message, bool report) {
   // An open drop-down list keeps Enter and Escape to close itself.
   const bool listOpen = KindOf(focused) == ControlKind::Combo &&
                         ::SendMessageW(Handle(focused), CB_GETDROPPEDSTATE, 0, 0) != 0;
-  if (shortcuts_ != nullptr && !listOpen && ::TranslateAcceleratorW(main_, shortcuts_, &message)) {
+  if (shortcuts_ && !listOpen && ::TranslateAcceleratorW(main_, shortcuts_.Get(), &message)) {
     return true;
   }
   if (report && IsActingKey(message)) {
@@ -668,14 +667,9 @@ void Win32Ui::Shutdown() {
   savedFocus_ = nullptr;
   heldKey_.reset();
   accessible_.fill({});
-  if (shortcuts_ != nullptr) ::DestroyAcceleratorTable(shortcuts_);
-  shortcuts_ = nullptr;
-  if (menu_ != nullptr) ::DestroyMenu(menu_);
-  menu_ = nullptr;
-  if (font_ != nullptr && font_ != static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))) {
-    ::DeleteObject(font_);
-  }
-  font_ = nullptr;
+  shortcuts_.Reset();
+  menu_.Reset();
+  font_.Reset();
   events_.clear();
 }
 

@@ -15,6 +15,9 @@
 
 #include "platform/platform.h"
 #include "platform/win32/win32_base.h"
+
+#include <commctrl.h>
+
 #include "platform/win32/win32_system_dll.h"
 #include "platform/win32/win32_wait.h"
 
@@ -131,11 +134,12 @@ class Win32Ui final : public platform::Ui, public Waiter {
   // areas let Tab leave them, the default-button style stays on « Suivant », the name and
   // description the wizard gave.
   struct Oleacc;
-  static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static void SubclassControl(HWND control);
+  static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR id, DWORD_PTR ui);
+  bool SubclassControl(HWND control);
   bool NextIsDefault() const;
   void UpdateDefaultButton();
-  LRESULT NamedObject(platform::Control control, WNDPROC original, WPARAM wParam, LPARAM lParam);
+  LRESULT NamedObject(platform::Control control, WPARAM wParam, LPARAM lParam);
   void SetAccessibleText(platform::Control control, const std::string& text, bool description);
 
   // Building and placing (win32_ui_build.cpp).
@@ -166,15 +170,19 @@ class Win32Ui final : public platform::Ui, public Waiter {
   HWND main_ = nullptr;
   std::array<HWND, kSlots> handles_{};
   std::array<int, kSlots> lines_{};  // lines of each text area, counted as the wizard appends them
-  std::array<bool, kSlots> wrap_{};
   std::array<AccessibleTexts, kSlots> accessible_{};
   // Kept while the window lives: its controls' classes come from them.
   std::unique_ptr<SystemDll> commonControls_;
   std::unique_ptr<SystemDll> richEdit_;
+  // Subclassing, from the common controls library.
+  decltype(::SetWindowSubclass)* setSubclass_ = nullptr;
+  decltype(::DefSubclassProc)* defSubclass_ = nullptr;
+  decltype(::RemoveWindowSubclass)* removeSubclass_ = nullptr;
   std::unique_ptr<Oleacc> oleacc_;
-  HFONT font_ = nullptr;
-  HACCEL shortcuts_ = nullptr;
-  HMENU menu_ = nullptr;
+  // The controls use the font until they are destroyed: Shutdown destroys the window first.
+  UniqueFont font_;
+  UniqueAccelerators shortcuts_;
+  UniqueMenu menu_;
   UINT dpi_ = 96;
   std::deque<platform::Event> events_;
   int quiet_ = 0;

@@ -1,5 +1,5 @@
 // What a screen reader asks of the window's controls. Every control is subclassed once (the
-// procedure below): text areas let Tab leave them; push buttons keep the default-button style on
+// procedure below, through the common controls' SetWindowSubclass): text areas let Tab leave them; push buttons keep the default-button style on
 // « Suivant » alone; and a control the wizard names or describes answers WM_GETOBJECT with its
 // own accessible object wrapped, so that only the name and the description are ours.
 //
@@ -20,12 +20,12 @@ using platform::Control;
 
 namespace {
 
-// Where a control keeps the window procedure of its class, and the texts of its name and
-// description (a pointer into the window's own table, looked up at each question, so that a
-// screen reader holding on to an object hears the current texts and nothing once the window
-// is gone).
-constexpr const wchar_t* kControlProcProperty = L"VeLu.ControlProc";
+// Where a control keeps the texts of its name and description (a pointer into the window's own
+// table, looked up at each question, so that a screen reader holding on to an object hears the
+// current texts and nothing once the window is gone).
 constexpr const wchar_t* kAccessibleTextsProperty = L"VeLu.AccessibleTexts";
+// Our subclass of every control.
+constexpr UINT_PTR kSubclassId = 1;
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
@@ -149,12 +149,6 @@ class NamedAccessible final : public IAccessible {
 };
 #pragma GCC diagnostic pop
 
-// The Win32Ui a control of the main window belongs to.
-Win32Ui* UiOf(HWND control) {
-  HWND main = ::GetAncestor(control, GA_ROOT);
-  return main != nullptr ? reinterpret_cast<Win32Ui*>(::GetWindowLongPtrW(main, GWLP_USERDATA)) : nullptr;
-}
-
 }  // namespace
 
 struct Win32Ui::Oleacc {
@@ -168,23 +162,20 @@ struct Win32Ui::Oleacc {
 Win32Ui::Win32Ui() = default;
 Win32Ui::~Win32Ui() { Shutdown(); }
 
-void Win32Ui::SubclassControl(HWND control) {
-  const LONG_PTR original = ::GetWindowLongPtrW(control, GWLP_WNDPROC);
-  ::SetPropW(control, kControlProcProperty, reinterpret_cast<HANDLE>(original));
-  ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc));
+bool Win32Ui::SubclassControl(HWND control) {
+  return setSubclass_(control, ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
 }
 
-LRESULT CALLBACK Win32Ui::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const auto original = reinterpret_cast<WNDPROC>(::GetPropW(window, kControlProcProperty));
-  if (original == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
-  Win32Ui* ui = UiOf(window);
-  const Control control = ui != nullptr && ui->main_ != nullptr ? ui->ControlOf(window) : Control::None;
+LRESULT CALLBACK Win32Ui::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                      DWORD_PTR data) {
+  auto* ui = reinterpret_cast<Win32Ui*>(data);
+  const Control control = ui->main_ != nullptr ? ui->ControlOf(window) : Control::None;
   const ControlSpec* spec = FindSpec(control);
   const ControlKind kind = spec != nullptr ? spec->kind : ControlKind::Page;
   switch (message) {
     case WM_GETDLGCODE:
       if (kind == ControlKind::TextArea) {
-        LRESULT code = ::CallWindowProcW(original, window, message, wParam, lParam);
+        LRESULT code = ui->defSubclass_(window, message, wParam, lParam);
         // Tab and Shift+Tab leave the text area; entering it does not select the whole text.
         code &= ~static_cast<LRESULT>(DLGC_WANTTAB | DLGC_HASSETSEL);
         const auto* key = reinterpret_cast<const MSG*>(lParam);
@@ -209,18 +200,17 @@ LRESULT CALLBACK Win32Ui::ControlProc(HWND window, UINT message, WPARAM wParam, 
       break;
     case WM_GETOBJECT:
       if (static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT && control != Control::None) {
-        if (const LRESULT named = ui->NamedObject(control, original, wParam, lParam)) return named;
+        if (const LRESULT named = ui->NamedObject(control, wParam, lParam)) return named;
       }
       break;
     case WM_NCDESTROY:
-      ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-      ::RemovePropW(window, kControlProcProperty);
+      ui->removeSubclass_(window, ControlProc, kSubclassId);
       ::RemovePropW(window, kAccessibleTextsProperty);
       break;
     default:
       break;
   }
-  return ::CallWindowProcW(original, window, message, wParam, lParam);
+  return ui->defSubclass_(window, message, wParam, lParam);
 }
 
 bool Win32Ui::NextIsDefault() const {
@@ -239,13 +229,13 @@ void Win32Ui::UpdateDefaultButton() {
 
 // The control's own object (what its window procedure gives, else the standard one for its
 // class), with our name and description; 0 when the control has neither or oleacc is missing.
-LRESULT Win32Ui::NamedObject(Control control, WNDPROC original, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32Ui::NamedObject(Control control, WPARAM wParam, LPARAM lParam) {
   const auto index = static_cast<std::size_t>(control);
   HWND window = Handle(control);
   if (window == nullptr || index >= accessible_.size() || oleacc_ == nullptr || !oleacc_->Usable()) return 0;
   if (accessible_[index].name.empty() && accessible_[index].description.empty()) return 0;
   IAccessible* own = nullptr;
-  const LRESULT answer = ::CallWindowProcW(original, window, WM_GETOBJECT, wParam, lParam);
+  const LRESULT answer = defSubclass_(window, WM_GETOBJECT, wParam, lParam);
   if (answer > 0) {
     oleacc_->objectFromResult(answer, __uuidof(IAccessible), wParam, reinterpret_cast<void**>(&own));
   }

@@ -152,6 +152,10 @@ bool Win32Ui::LoadControlLibraries() {
   INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES |
                                                     ICC_STANDARD_CLASSES};
   if (init == nullptr || !init(&classes)) return false;
+  setSubclass_ = VELU_SYSTEM_FUNCTION(*commonControls_, SetWindowSubclass);
+  defSubclass_ = VELU_SYSTEM_FUNCTION(*commonControls_, DefSubclassProc);
+  removeSubclass_ = VELU_SYSTEM_FUNCTION(*commonControls_, RemoveWindowSubclass);
+  if (setSubclass_ == nullptr || defSubclass_ == nullptr || removeSubclass_ == nullptr) return false;
   if (richEdit_ == nullptr) richEdit_ = std::make_unique<SystemDll>(L"msftedit.dll");
   return richEdit_->Loaded();
 }
@@ -166,7 +170,7 @@ std::optional<int> Win32Ui::BuildMainWindow() {
                             this);
   if (main_ == nullptr) return kWindowFailed;
   dpi_ = DpiOf(main_);
-  font_ = MessageFont(dpi_);
+  font_.Reset(MessageFont(dpi_));
   const bool libraries = LoadControlLibraries();
 
   for (std::size_t i = 0; i < kControlSpecs.size(); ++i) {
@@ -174,7 +178,9 @@ std::optional<int> Win32Ui::BuildMainWindow() {
     const bool statusBar = spec.kind == ControlKind::StatusBar;
     const bool needsLibrary = statusBar || spec.kind == ControlKind::List ||
                               spec.kind == ControlKind::TextArea;
-    HWND control = needsLibrary && !libraries ? nullptr : CreateControl(i);
+    // Every control but the pages and the status bar is subclassed through the library.
+    const bool subclassed = spec.kind != ControlKind::Page && !statusBar;
+    HWND control = (needsLibrary || subclassed) && !libraries ? nullptr : CreateControl(i);
     if (control == nullptr) return statusBar ? kStatusBarFailed : kControlFailed;
     handles_[static_cast<std::size_t>(spec.control)] = control;
   }
@@ -196,7 +202,7 @@ HWND Win32Ui::CreateControl(std::size_t index) {
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(spec.control))),
       ::GetModuleHandleW(nullptr), nullptr);
   if (control == nullptr) return nullptr;
-  ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
 
   switch (spec.kind) {
     case ControlKind::List: {
@@ -230,7 +236,10 @@ HWND Win32Ui::CreateControl(std::size_t index) {
     default:
       break;
   }
-  if (spec.kind != ControlKind::Page && spec.kind != ControlKind::StatusBar) SubclassControl(control);
+  if (spec.kind != ControlKind::Page && spec.kind != ControlKind::StatusBar && !SubclassControl(control)) {
+    ::DestroyWindow(control);
+    return nullptr;
+  }
   return control;
 }
 
@@ -240,7 +249,7 @@ void Win32Ui::PlaceControls() {
   for (const ControlSpec& spec : kControlSpecs) {
     HWND control = handles_[static_cast<std::size_t>(spec.control)];
     if (control == nullptr) continue;
-    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
     if (spec.kind == ControlKind::StatusBar) continue;  // it places itself
     const int left = Scale(spec.x);
     const int top = Scale(spec.y);
@@ -305,13 +314,11 @@ void Win32Ui::ApplyDpi(UINT dpi) {
   if (dpi == 0 || dpi == dpi_) return;
   const Quiet quiet(*this);
   dpi_ = dpi;
-  HFONT old = font_;
-  font_ = MessageFont(dpi_);
+  // The old font goes once every control has the new one.
+  const UniqueFont old(font_.Release());
+  font_.Reset(MessageFont(dpi_));
   PlaceControls();
   FitMainWindow(false);
-  if (old != nullptr && old != static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))) {
-    ::DeleteObject(old);
-  }
   ::InvalidateRect(main_, nullptr, TRUE);
 }
 

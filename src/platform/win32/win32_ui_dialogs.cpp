@@ -182,14 +182,14 @@ std::string Win32Ui::AskText(const std::string& title, const std::string& prompt
 }
 
 void Win32Ui::ShowPopupMenu(const std::vector<platform::MenuItem>& items, int dx, int dy) {
-  if (main_ == nullptr || menu_ == nullptr) return;
+  if (main_ == nullptr || !menu_) return;
   const Modal modal(*this);
-  while (::GetMenuItemCount(menu_) > 0) ::DeleteMenu(menu_, 0, MF_BYPOSITION);
+  while (::GetMenuItemCount(menu_.Get()) > 0) ::DeleteMenu(menu_.Get(), 0, MF_BYPOSITION);
   for (const platform::MenuItem& item : items) {
     if (item.command == platform::Command::None) {
-      ::AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);
+      ::AppendMenuW(menu_.Get(), MF_SEPARATOR, 0, nullptr);
     } else {
-      ::AppendMenuW(menu_, MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED),
+      ::AppendMenuW(menu_.Get(), MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED),
                     static_cast<UINT_PTR>(kCommandIdBase + static_cast<int>(item.command)),
                     Widen(item.text).c_str());
     }
@@ -202,7 +202,7 @@ void Win32Ui::ShowPopupMenu(const std::vector<platform::MenuItem>& items, int dx
   ::SetForegroundWindow(main_);
   ::PostMessageW(main_, WM_KEYDOWN, VK_DOWN, 0);
   const UINT chosen = static_cast<UINT>(::TrackPopupMenuEx(
-      menu_, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON,
+      menu_.Get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON,
       window.left + Scale(dx), window.top + Scale(dy), main_, nullptr));
   // A menu that did not open left our key behind: it must not move the focus in the window.
   MSG left;

@@ -147,7 +147,6 @@ void Win32Ui::ClearText(Control control) {
 void Win32Ui::SetWordWrap(Control control, bool wrap) {
   if (!IsTextArea(control)) return;
   const Quiet quiet(*this);
-  wrap_[static_cast<std::size_t>(control)] = wrap;
   // A target width of 0 wraps at the window's width; 1 never wraps.
   ::SendMessageW(Handle(control), EM_SETTARGETDEVICE, 0, wrap ? 0 : 1);
 }

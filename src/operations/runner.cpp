@@ -172,9 +172,9 @@ session::Outcome RunOperations(session::Session& session, const session::Choices
   };
   session::Outcome outcome;
   const auto finish = [&] {
-    const jaws::JawsFinish finish = FinishWithJaws(session, choices, questions);
-    outcome.jawsRestarted = finish == jaws::JawsFinish::Restarted;
-    return finish != jaws::JawsFinish::RestartFailed;
+    const jaws::JawsFinish ended = FinishWithJaws(session, choices, questions);
+    outcome.jawsRestarted = ended == jaws::JawsFinish::Restarted;
+    return ended != jaws::JawsFinish::RestartFailed;
   };
 
   switch (choices.action) {

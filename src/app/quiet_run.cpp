@@ -81,7 +81,11 @@ std::string GroupNames(const package::Package& package) {
 // The installations the options name, in order, or why none can be chosen.
 std::string ChooseInstallations(const session::Session& session, const QuietOptions& options, std::vector<int>& out) {
   const std::vector<int> candidates = Candidates(session, options.shared);
-  if (candidates.empty()) return options.shared ? texts::kNoSharedSettings : texts::kNoJaws;
+  if (candidates.empty()) {
+    if (options.shared) return texts::kNoSharedSettings;
+    // JAWS is there, but this account has no settings of its own: a deployment tool's account.
+    return Candidates(session, true).empty() ? texts::kNoJaws : texts::kNoUserSettings;
+  }
   const auto entry = [&session](int i) -> const JawsInstallation& {
     return session.installations[static_cast<std::size_t>(i)];
   };

@@ -67,6 +67,8 @@ inline constexpr const char* kForCopy = "pour une copie";
 inline constexpr const char* kWithFolder = "avec /folder";
 inline constexpr const char* kFolderNeeded = "/action=copy demande le dossier de la copie : /folder=DOSSIER.";
 inline constexpr const char* kNoJaws = "Aucune version de JAWS n'est installée (utilisez /folder=DOSSIER).";
+inline constexpr const char* kNoUserSettings =
+    "Ce compte n'a pas de dossier de paramètres de JAWS (un compte système n'en a pas) : utilisez /shared.";
 inline constexpr const char* kNoSharedSettings = "Aucune version de JAWS n'a de paramètres partagés.";
 inline constexpr const char* kNoneRunning = "/jaws=running : aucun JAWS n'est en fonctionnement.";
 inline std::string VersionNotInstalled(std::string_view version, bool shared) {

@@ -269,6 +269,12 @@ TEST(QuietPlan, NoJawsAndNoRemovalToOffer) {
   none.fake.registry = FakeRegistry();
   EXPECT_EQ(none.Plan({"/quiet"}).error, "Aucune version de JAWS n'est installée (utilisez /folder=DOSSIER).");
   EXPECT_EQ(none.Plan({"/quiet", "/folder=D:\\Scripts"}).error, "");
+  // The system account: JAWS installed, no settings folder of its own.
+  QuietMachine system(false);
+  system.fake.shell.appData = "C:\\Windows\\System32\\config\\systemprofile\\AppData\\Roaming\\";
+  EXPECT_EQ(system.Plan({"/quiet"}).error,
+            "Ce compte n'a pas de dossier de paramètres de JAWS (un compte système n'en a pas) : utilisez /shared.");
+  EXPECT_EQ(system.Plan({"/quiet", "/shared"}).error, "");
   // A package that merges nothing offers no removal.
   PackageBuilder b;
   b.info.applicationName = "Bloc-notes";

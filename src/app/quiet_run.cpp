@@ -26,14 +26,20 @@ using session::Action;
 
 void QuietUi::AppendLine(platform::Control control, const std::string& text) {
   LinesUi::AppendLine(control, text);
-  if (control == platform::Control::LogList || control == platform::Control::ProgressList) lines.push_back(text);
+  if (control != platform::Control::LogList && control != platform::Control::ProgressList) return;
+  // A text of several lines (the scan's report) becomes lines of the file, each ended by CR LF.
+  std::size_t start = 0;
+  for (std::size_t end = text.find('\n');; start = end + 1, end = text.find('\n', start)) {
+    lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) break;
+  }
 }
 
 platform::MessageAnswer QuietUi::ShowMessage(const std::string& title, const std::string& text,
                                              platform::MessageButtons buttons) {
   LinesUi::ShowMessage(title, text, buttons);
   std::size_t start = 0;
-  for (std::size_t end = text.find('\n'); ; start = end + 1, end = text.find('\n', start)) {
+  for (std::size_t end = text.find('\n');; start = end + 1, end = text.find('\n', start)) {
     const std::string_view part = std::string_view(text).substr(start, end == std::string::npos ? end : end - start);
     lines.push_back(start == 0 ? texts::Message(title, part) : "  " + std::string(part));
     if (end == std::string::npos) break;

@@ -44,6 +44,11 @@ def read_log(path):
     return data[3:].decode("utf-8").split("\r\n")
 
 
+def windows_of(pids):
+    """The top-level windows of these processes, hidden ones too."""
+    return [w for w in h.inspector().windows() if w["pid"] in pids]
+
+
 def quiet_run(setup, *args, log="velu.log", timeout=300):
     """Runs Setup.exe with `args` and /log; while it runs, lists the top-level windows of its
     process from the inspector. Returns (exit code, log lines, windows seen, times seen)."""
@@ -58,7 +63,7 @@ def quiet_run(setup, *args, log="velu.log", timeout=300):
                  if p["pid"] not in before and p["exe"].lower() == app.name.lower()}
         if pids:
             looks += 1
-            windows += [w for w in h.inspector().windows() if w["pid"] in pids]
+            windows += windows_of(pids)
     code = app.wait_exit(30)
     h.check(os.path.isfile(path), f"no log file {path} (exit code {code})")
     return code, read_log(path), windows, looks
@@ -72,6 +77,8 @@ def test_usage():
     h.check_equal(box["title"], "VeLu - Installation silencieuse", "title of the usage box")
     h.check(box["text"].startswith("Setup.exe /quiet [options]   (ou /q)\n"), f"usage text: {box['text']!r}")
     h.check("/jaws=2024,2023 | all | running" in box["text"], f"usage text: {box['text']!r}")
+    # The listing that proves the silent runs windowless sees this process's box.
+    h.check(box["hwnd"] in [w["hwnd"] for w in windows_of({app.pid})], "the box is not listed")
     h.activate(box["hwnd"])
     h.key("Return")
     h.check_equal(app.wait_exit(30), 0, "exit code after the usage")

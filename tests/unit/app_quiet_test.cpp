@@ -365,6 +365,10 @@ TEST(QuietRun, InstallsIntoEveryVersionWithoutWindowSoundOrBox) {
   EXPECT_TRUE(m.LogHas("***** 2/2 : Mes paramètres de jaws 2020, Français : " + kUser + "2020\\Settings\\fra\\"));
   EXPECT_TRUE(m.LogHas(" Installer les fichiers après la sauvegarde des anciens scrips, groupe Jaws 2020"));
   EXPECT_TRUE(m.LogHas("! Attention : Detection de l'utilisation de fonction sensible à la sécurité."));
+  // The scan's report, a text of several lines, is written line by line.
+  EXPECT_TRUE(m.LogHas("- Adaptation de fonctions sensible à la sécurité par Notepad.velumerge.jss\r\n"
+                       "Function KeyPressedEvent"));
+  EXPECT_EQ(log.find("Function KeyPressedEvent\n"), std::string::npos);
   EXPECT_TRUE(m.LogHas("- NotepadDev.jss : fichier protégé, non installé (donnez le mot de passe avec /password)."));
   EXPECT_TRUE(m.LogHas("* ReStart Jaws "));
   EXPECT_TRUE(m.LogHas("Les modifications seront actives aus prochain lancement de JAWS 2020"));

@@ -51,11 +51,12 @@ def windows_of(pids):
 
 def quiet_run(setup, *args, log="velu.log", timeout=300):
     """Runs Setup.exe with `args` and /log; while it runs, lists the top-level windows of its
-    process from the inspector. Returns (exit code, log lines, windows seen, times seen)."""
+    process from the inspector. Returns (exit code, log lines, the (class, title) of each window
+    seen, how many times the process was looked at)."""
     path, windows_path = log_file(log)
     before = {p["pid"] for p in h.inspector().processes()}
     app = h.App(setup, args=[*args, f"/log={windows_path}"])
-    pids, windows, looks = set(), [], 0
+    pids, windows, looks = set(), {}, 0
     deadline = time.monotonic() + timeout
     while app.running():
         h.check(time.monotonic() < deadline, f"Setup.exe {' '.join(args)} still runs after {timeout} s")
@@ -63,10 +64,10 @@ def quiet_run(setup, *args, log="velu.log", timeout=300):
                  if p["pid"] not in before and p["exe"].lower() == app.name.lower()}
         if pids:
             looks += 1
-            windows += windows_of(pids)
+            windows.update((w["hwnd"], (w["class"], w["title"])) for w in windows_of(pids))
     code = app.wait_exit(30)
     h.check(os.path.isfile(path), f"no log file {path} (exit code {code})")
-    return code, read_log(path), windows, looks
+    return code, read_log(path), sorted(windows.values()), looks
 
 
 def test_usage():

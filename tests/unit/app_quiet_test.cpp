@@ -11,6 +11,7 @@
 #include "app/quiet_run.h"
 #include "app_example_installer.h"
 #include "app_package_builder.h"
+#include "core/text.h"
 #include "jaws_fake_layout.h"
 #include "session/preselection.h"
 #include "wizard_walk.h"
@@ -326,6 +327,15 @@ std::string UserFile(const std::string& version, const std::string& name) {
   return kUser + version + "\\Settings\\fra\\" + name;
 }
 
+// How many times a program of that file name was started.
+int StartedNamed(const QuietMachine& m, const std::string& name) {
+  int count = 0;
+  for (const StartedProgram& s : m.fake.processes.started()) {
+    if (text::LowerUtf8(text::FileNamePart(s.program)) == text::LowerUtf8(name)) ++count;
+  }
+  return count;
+}
+
 TEST(QuietRun, InstallsIntoEveryVersionWithoutWindowSoundOrBox) {
   QuietMachine m;
   EXPECT_EQ(m.Run({"/jaws=all"}), 0) << m.Log();
@@ -371,6 +381,7 @@ TEST(QuietRun, InstallsIntoEveryVersionWithoutWindowSoundOrBox) {
   EXPECT_EQ(log.find("Function KeyPressedEvent\n"), std::string::npos);
   EXPECT_TRUE(m.LogHas("- NotepadDev.jss : fichier protégé, non installé (donnez le mot de passe avec /password)."));
   EXPECT_TRUE(m.LogHas("* ReStart Jaws "));
+  EXPECT_EQ(StartedNamed(m, "JfwKill.Exe"), 1);  // the running 2024 only, without a question
   EXPECT_TRUE(m.LogHas("Les modifications seront actives aus prochain lancement de JAWS 2020"));
   EXPECT_TRUE(m.LogHas("Toutes les opérations se sont terminées avec succés ! "));
   EXPECT_TRUE(log.size() > 3 && log.substr(log.size() - 2) == "\r\n");
@@ -434,6 +445,24 @@ TEST(QuietRun, PasswordShutFilesAndRemoval) {
             std::string::npos);
   EXPECT_EQ(m.fake.files.Content(UserFile("2024", "ConfigNames.Ini")).value_or("").find("=Notepad"),
             std::string::npos);
+}
+
+TEST(QuietRun, NeverLooksForANewVersion) {
+  // A package that checks for a new version at every start of the wizard.
+  PackageBuilder b;
+  b.info.applicationName = "Bloc-notes";
+  b.info.scriptName = "Notepad";
+  b.info.updateSiteUrl = "http://example.org/scripts";
+  b.info.packageFlags = package::package_flags::CheckVersionAtStart | package::package_flags::OfferVersionCheck;
+  b.groups = {{"2024", "notepad"}};
+  b.files = {{"Notepad.jsm", "%JawsScriptPath%\\", 0, 0, 0, "Messages\r\nEndMessages\r\n"}};
+  QuietMachine m(true, b.Build());
+  EXPECT_EQ(m.Run({}), 0) << m.Log();
+  EXPECT_TRUE(m.fake.network.downloads.empty());
+  EXPECT_TRUE(m.fake.shell.opened.empty());
+  EXPECT_TRUE(m.fake.files.Content(UserFile("2024", "Notepad.jsm")).has_value());
+  // Nor does it restart the running JAWS: this package does not ask for it.
+  EXPECT_EQ(StartedNamed(m, "JfwKill.Exe"), 0);
 }
 
 TEST(QuietRun, LogFileAndUsage) {

@@ -190,7 +190,7 @@ def test_the_readme_windows_commands_run_as_written_in_the_unpacked_folder():
             h.check(re.search(r"^All \d+ file\(s\) match their sources\.$", out, re.M), out)
         elif command == "init":
             h.check(re.search(r"^Wrote \S+\.ini: 2 group\(s\), 8 file\(s\)\.$", out, re.M), out)
-            h.check(re.search(r"^Fill in ApplicationName, then: velupack build \S+\.ini", out, re.M), out)
+            h.check(re.search(r"^Fill in ApplicationName, then: velupack\.exe build \S+\.ini", out, re.M), out)
     h.check(os.path.isfile(os.path.join(folder, "Setup.exe")), "the README's build made no Setup.exe")
 
 

@@ -17,9 +17,6 @@ What Wine cannot show, and how the test stands in for Windows:
 - Wine's standard objects give every control the role « client »: a role is only checked to be
   there (the program's wrapped objects pass their control's own on, as the backend test checks
   against the object without the program's texts); on Windows it is the control's kind.
-- Wine focuses a window it activates when nothing in it has the focus, which Windows leaves to
-  the window (this one never asks for it): after the final box, whose « Installer » was disabled
-  under the focus, Wine alone stops on the window before « Fermer ».
 - Dynamic Annotation (IAccPropServices) is not implemented by Wine: the names and descriptions
   come through the controls' own objects instead, on Windows as here.
 - Wine focuses a message box itself for a moment as it destroys it; that event names a window
@@ -149,19 +146,18 @@ def test_every_arrival_heard_once_named_and_described():
     h.screenshot("01-progress")
 
     # The installation: the restart question (answered « Non » by Tab and Entrée), back on
-    # « Installer » while the run ends, the final box, then « Fermer ».
+    # « Installer » while the run ends, « Fermer » before the final box opens, the box, and
+    # straight back to « Fermer » (never the window, never the disabled « Installer »).
     step(reader, wizard, ["Tab"], [("ActionButton", "Installer", None)], "the action button")
     mark = reader.mark()
     box, _ = runs.run_action(wizard, restart="Non")
     h.check_equal(box["text"], runs.SUCCESS_TEXT, "the final box")
     runs.close_box(box)
     got = settle(reader, wizard, mark, "CancelButton")
-    after_final_box = got[3:-1]
-    h.check_equal(got[:3] + got[-1:], [("Button '&Oui'", "Oui", None), ("Button '&Non'", "Non", None),
-                                       ("ActionButton", "Installer", None), ("CancelButton", "Fermer", None)],
+    h.check_equal(got, [("Button '&Oui'", "Oui", None), ("Button '&Non'", "Non", None),
+                        ("ActionButton", "Installer", None), ("CancelButton", "Fermer", None),
+                        ("Button 'OK'", "OK", None), ("CancelButton", "Fermer", None)],
                   "what the screen reader hears through the run")
-    h.check(after_final_box in ([], [("window", w.TITLE, None)]),
-            f"after the final box, nothing before « Fermer » but (under Wine) the window: {got}")
     h.screenshot("02-end")
 
 

@@ -16,6 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The command the author types next, as their console knows it.
+#ifdef _WIN32
+constexpr const char* kCommand = "velupack.exe";
+#else
+constexpr const char* kCommand = "velupack";
+#endif
+
 // What a JAWS settings folder holds that a script pack brings. Left out for want of certainty
 // about what JAWS reads from there: .qsh and .qsd (Quick Settings help?), .jbt (braille
 // tables), .sbl (a synthesizer's symbols), and .ini (some scripts keep their settings in one,
@@ -477,7 +484,7 @@ std::string StarterManifest(const fs::path& folder, const fs::path& manifestPath
   std::string out = "; Starter manifest made by velupack init. UTF-8; every text must also exist in Windows-1252.\n";
   out += nameSuggested ? "; Fill in the value in <...> (the build refuses it as it is), check what init suggested, then:\n"
                        : "; Fill in the two values in <...> (the build refuses them as they are), then:\n";
-  out += ";   velupack build " + manifestName + " -o Setup.exe\n\n[Package]\n"
+  out += ";   " + std::string(kCommand) + " build " + manifestName + " -o Setup.exe\n\n[Package]\n"
          "ApplicationName = <the application the scripts are for, e.g. Bloc-notes>\n";
   if (nameSuggested) {
     out += "; Suggested by init: the name of the main script, " + mainScript.source + ".\nScriptName = " +
@@ -629,7 +636,7 @@ std::string StarterSummaryText(const StarterSummary& s, const std::string& manif
       out += "    ... and " + std::to_string(s.leftOut.size() - kShown) + " more in " + manifestName + ".\n";
   }
   out += std::string("Fill in ApplicationName") + (s.scriptName.empty() ? " and ScriptName" : "") +
-         ", then: velupack build " + manifestName + " -o Setup.exe\n";
+         ", then: " + std::string(kCommand) + " build " + manifestName + " -o Setup.exe\n";
   return out;
 }
 

@@ -12,6 +12,7 @@
 //   own DLLs, by the shell) to System32 as well.
 #include "app/main.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_system_dll.h"
 
 #include <objbase.h>
@@ -24,7 +25,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   {
     velu::win32::Win32Platform backend;
     velu::platform::Platform platform = backend.Get();
-    code = velu::app::Main(platform);
+    // The exit code is the process's: deployment tools read it.
+    code = velu::app::Main(platform, velu::win32::CommandLineArguments());
   }
   if (SUCCEEDED(com)) ::CoUninitialize();
   return code;

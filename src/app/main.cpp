@@ -6,7 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/event_loop.h"
+#include "app/quiet_run.h"
+#include "app/quiet_texts.h"
 #include "app/startup_sound.h"
 #include "core/dates.h"
 #include "core/fatal.h"
@@ -28,7 +31,6 @@ namespace {
 using platform::Control;
 using platform::MessageButtons;
 
-constexpr const char* kInstanceName = "VeLu";
 constexpr int kShortcutsFatalCode = 4;
 
 // Releases the platform's facilities; every way the program ends goes through here.
@@ -45,18 +47,6 @@ void WakeOtherInstance(platform::Instance& instance) {
   instance.ShowTopLevelWindow(window, platform::WindowShow::Minimize);
   instance.ShowTopLevelWindow(window, platform::WindowShow::Restore);
 }
-
-// Holds the single-instance mutex until the end of the run.
-class MutexHold {
- public:
-  explicit MutexHold(platform::Instance& instance) : instance_(instance) {}
-  MutexHold(const MutexHold&) = delete;
-  MutexHold& operator=(const MutexHold&) = delete;
-  ~MutexHold() { instance_.ReleaseMutex(); }
-
- private:
-  platform::Instance& instance_;
-};
 
 void LogHeader(session::Session& session) {
   core::Log& log = session.log;
@@ -191,6 +181,19 @@ int Main(platform::Platform& platform, const OperationsFactory& makeOperations) 
   }
   Shutdown(platform);
   return 0;
+}
+
+int Main(platform::Platform& platform, const std::vector<std::string>& arguments) {
+  const CommandLine line = ParseCommandLine(arguments);
+  if (line.usage) {
+    platform.ui.ShowMessage(quiet_texts::kUsageTitle, quiet_texts::kUsage, MessageButtons::Ok);
+    Shutdown(platform);
+    return 0;
+  }
+  if (!line.quiet) return Main(platform);
+  const int code = RunQuiet(platform, line);
+  Shutdown(platform);
+  return code;
 }
 
 }  // namespace velu::app

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "package/package_reader.h"
 #include "platform/platform.h"
@@ -9,6 +11,21 @@
 #include "wizard/wizard.h"
 
 namespace velu::app {
+
+// The name of the mutex that keeps a second copy of the program from running.
+inline constexpr const char* kInstanceName = "VeLu";
+
+// Holds the single-instance mutex until the end of the run.
+class MutexHold {
+ public:
+  explicit MutexHold(platform::Instance& instance) : instance_(instance) {}
+  MutexHold(const MutexHold&) = delete;
+  MutexHold& operator=(const MutexHold&) = delete;
+  ~MutexHold() { instance_.ReleaseMutex(); }
+
+ private:
+  platform::Instance& instance_;
+};
 
 // Makes the operations that the action and version check buttons call, for the session of the
 // run; without it the program's own operations are made.
@@ -21,6 +38,10 @@ using OperationsFactory =
 // front end starts so. Returns how the package read went; past a failure nothing more is done.
 package::ScanResult OpenSession(session::Session& session);
 
+// The wizard.
 int Main(platform::Platform& platform, const OperationsFactory& makeOperations = {});
+// The program with its command line (app/command_line.h): the usage box for "/?", the run
+// without a window for "/quiet", else the wizard. Returns the process's exit code.
+int Main(platform::Platform& platform, const std::vector<std::string>& arguments);
 
 }  // namespace velu::app

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# install-sim.sh PREFIX [--running VERSION] [--script-manager] [--bin DIR]
+# install-sim.sh PREFIX [--running VERSION] [--script-manager] [--versions "V ..."] [--bin DIR]
 #
 # Lays out simulated JAWS installations in the Wine prefix PREFIX (created when missing), with our
 # stand-ins for the JAWS programs, and brings the prefix to exactly this state, whatever was there:
@@ -27,6 +27,8 @@
 #   --running VERSION starts jfw.exe of VERSION and --script-manager starts JScript.exe of 2024;
 #   the call returns once they have started (jfw-loaded.log holds "ready 1", JScript.log a line).
 #   Without these options no stand-in runs afterwards.
+# --versions "2024 2020": only these of the versions below are installed (registered); the
+#   others are left out of the registry, as on a computer that never had them.
 # --bin DIR: where the built stand-ins are (default $VELU_BUILD_DIR/tools/jawssim, else
 #   build/win-x64/tools/jawssim of the source tree).
 #
@@ -36,15 +38,17 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "install-sim.sh: $*" >&2; exit 1; }
 
-[ $# -ge 1 ] || fail "usage: install-sim.sh PREFIX [--running VERSION] [--script-manager] [--bin DIR]"
+[ $# -ge 1 ] || fail "usage: install-sim.sh PREFIX [--running VERSION] [--script-manager] [--versions LIST] [--bin DIR]"
 prefix=$1; shift
 running=""
 script_manager=0
+only=""
 if [ -n "${VELU_BUILD_DIR:-}" ]; then bin="$VELU_BUILD_DIR/tools/jawssim"; else bin="$here/../../build/win-x64/tools/jawssim"; fi
 while [ $# -gt 0 ]; do
   case "$1" in
     --running) [ $# -ge 2 ] || fail "--running needs a version"; running=$2; shift 2 ;;
     --script-manager) script_manager=1; shift ;;
+    --versions) [ $# -ge 2 ] || fail "--versions needs a list"; only=$2; shift 2 ;;
     --bin) [ $# -ge 2 ] || fail "--bin needs a folder"; bin=$2; shift 2 ;;
     *) fail "unknown option $1" ;;
   esac
@@ -55,6 +59,12 @@ done
 data="$here/data"
 
 versions="2024 2020 10.0 5.0 2099"
+if [ -n "$only" ]; then
+  for v in $only; do
+    case " $versions " in *" $v "*) ;; *) fail "--versions: $v is not a simulated version ($versions)" ;; esac
+  done
+  versions=$only
+fi
 languages_of() {
   case "$1" in
     2024|2020) echo "fra enu deu" ;;

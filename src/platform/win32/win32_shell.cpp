@@ -83,4 +83,14 @@ bool Win32Shell::OpenDefault(const std::string& target) {
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
+std::vector<std::string> CommandLineArguments() {
+  int count = 0;
+  LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  if (argv == nullptr) return arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(Narrow(argv[i]));
+  ::LocalFree(argv);
+  return arguments;
+}
+
 }  // namespace velu::win32

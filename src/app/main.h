@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "package/package_reader.h"
 #include "platform/platform.h"
@@ -20,6 +22,12 @@ using OperationsFactory =
 // chosen-folder entry last, the package read from our own executable, the running JAWS. Every
 // front end starts so. Returns how the package read went; past a failure nothing more is done.
 package::ScanResult OpenSession(session::Session& session);
+
+// The language the command line asks for: the last "/ui=fr" or "/ui=en" (any case), else Auto.
+core::LanguageChoice LanguageOption(const std::vector<std::string>& arguments);
+// Windows' display language and the command line's choice into the session, and the language
+// they give until the package's own choice is read (OpenSession settles it).
+void ReadLanguageRequest(session::Session& session);
 
 int Main(platform::Platform& platform, const OperationsFactory& makeOperations = {});
 

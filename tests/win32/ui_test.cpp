@@ -638,7 +638,7 @@ TEST_F(UiTest, InputDialogEnterConfirmsEscapeCancels) {
         ::SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Cl\u00e9-2024"));
         ::PostMessageW(field, WM_KEYDOWN, c.key, 0);
       });
-      typed = ui_.AskText("Protection des fichiers", "Saisissez le mot de passe");
+      typed = ui_.AskText("Protection des fichiers", "Saisissez le mot de passe", "OK", "Annuler");
     }
     EXPECT_EQ(typed, c.expected);
     EXPECT_EQ(title, L"Protection des fichiers");

@@ -12,6 +12,8 @@ class Win32Shell final : public platform::Shell {
   std::string ExecutablePath() override;
   std::string CurrentFolder() override;
   bool OpenDefault(const std::string& target) override;
+  std::uint16_t DisplayLanguage() override;
+  std::vector<std::string> Arguments() override;
 };
 
 }  // namespace velu::win32

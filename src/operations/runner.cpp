@@ -175,9 +175,9 @@ session::Outcome RunOperations(session::Session& session, const session::Choices
   };
   session::Outcome outcome;
   const auto finish = [&] {
-    const jaws::JawsFinish finish = FinishWithJaws(session, choices, questions);
-    outcome.jawsRestarted = finish == jaws::JawsFinish::Restarted;
-    return finish != jaws::JawsFinish::RestartFailed;
+    const jaws::JawsFinish end = FinishWithJaws(session, choices, questions);
+    outcome.jawsRestarted = end == jaws::JawsFinish::Restarted;
+    return end != jaws::JawsFinish::RestartFailed;
   };
 
   switch (choices.action) {

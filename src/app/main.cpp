@@ -119,11 +119,11 @@ void Run(wizard::Wizard& w) {
     return;
   }
   sys.ui.SetWordWrap(Control::ViewerText, true);
-  wizard::SetControlTexts(w);
+  wizard::SetControlTexts(sys.ui, session.texts);
 
   if (!ReportPackage(sys.ui, session.texts, OpenSession(session))) return;
   // The package may have chosen another language than the one the window was built in.
-  wizard::SetControlTexts(w);
+  wizard::SetControlTexts(sys.ui, session.texts);
 
   if (!sys.ui.BuildShortcutsAndMenu(wizard::Shortcuts(session.texts.language))) {
     core::ShowFatalError(sys.ui, session.texts, kShortcutsFatalCode);

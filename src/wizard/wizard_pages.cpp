@@ -103,7 +103,7 @@ void LogPages::ShowPage(Control page, int buttonSet, Control focusNow) {
   wizard::ShowPage(wizard_, page, buttonSet, focusNow);
 }
 
-void SetControlTexts(Wizard& w) {
+void SetControlTexts(platform::Ui& ui, const core::Texts& texts) {
   struct Caption {
     Control control;
     Text text;
@@ -135,11 +135,9 @@ void SetControlTexts(Wizard& w) {
       {Control::BackButton, Text::ButtonBack},
       {Control::CancelButton, Text::ButtonCancel},
   }};
-  platform::Ui& ui = w.ui();
-  const core::Texts& t = w.session.texts;
-  for (const Caption& c : kCaptions) ui.SetText(c.control, std::string(t(c.text)));
+  for (const Caption& c : kCaptions) ui.SetText(c.control, std::string(texts(c.text)));
   // No label comes before the log: named for a screen reader.
-  ui.SetAccessibleName(Control::LogList, std::string(t(Text::AccessibleNameLog)));
+  ui.SetAccessibleName(Control::LogList, std::string(texts(Text::AccessibleNameLog)));
 }
 
 void FillWelcomePage(Wizard& w) {

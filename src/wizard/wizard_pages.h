@@ -32,7 +32,7 @@ class LogPages final : public core::Pages {
 // Every fixed caption of the window in the user's language (labels, buttons with their access
 // keys, the file list's column, the log's screen-reader name): once the window is built, and
 // again once the package has set the language for good.
-void SetControlTexts(Wizard& w);
+void SetControlTexts(platform::Ui& ui, const core::Texts& texts);
 
 // The welcome text, the fields and the site buttons.
 void FillWelcomePage(Wizard& w);

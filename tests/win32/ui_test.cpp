@@ -147,6 +147,10 @@ TEST_F(UiBuildTest, ControlsOfEachKind) {
   ASSERT_TRUE(::SendMessageW(list, LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&column)));
   EXPECT_EQ(std::wstring(title), L"Résumé");
   EXPECT_FALSE(::SendMessageW(list, LVM_GETCOLUMNW, 1, reinterpret_cast<LPARAM>(&column)));
+  // The list's text is its column's title.
+  ui_.SetText(Control::FileList, "File");
+  ASSERT_TRUE(::SendMessageW(list, LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&column)));
+  EXPECT_EQ(std::wstring(title), L"File");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // once, and the choice of the language.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "core/texts.h"
@@ -76,9 +77,10 @@ TEST(Texts, LanguageFromWindowsThePackageAndTheCommandLine) {
 }
 
 TEST(Texts, AnyFrenchRegionIsFrench) {
-  for (const std::uint16_t id : {0x040C, 0x080C, 0x0C0C, 0x100C, 0x140C, 0x180C, 0x000C})
+  using Ids = std::initializer_list<std::uint16_t>;
+  for (const std::uint16_t id : Ids{0x040C, 0x080C, 0x0C0C, 0x100C, 0x140C, 0x180C, 0x000C})
     EXPECT_TRUE(IsFrenchLanguageId(id)) << std::hex << id;
-  for (const std::uint16_t id : {0x0409, 0x0809, 0x0407, 0x0C0A, 0x0000, 0x0413, 0x080D})
+  for (const std::uint16_t id : Ids{0x0409, 0x0809, 0x0407, 0x0C0A, 0x0000, 0x0413, 0x080D})
     EXPECT_FALSE(IsFrenchLanguageId(id)) << std::hex << id;
   EXPECT_EQ(JawsLanguageOf(Language::French), "fra");
   EXPECT_EQ(JawsLanguageOf(Language::English), "enu");

@@ -674,7 +674,9 @@ TEST(VelupackCommands, InstallerLanguageFromManifestToInspectAndVerify) {
     const std::string manifest = Edit(3, std::string("ScriptName = Notepad\nInstallerLanguage = ") + c.value);
     const Ran build = dir.Build(manifest);
     ASSERT_EQ(build.rc, 0) << build.err;
-    if (c.bits == 0) EXPECT_EQ(setup(), without);
+    if (c.bits == 0) {
+      EXPECT_EQ(setup(), without);
+    }
     const Ran inspect = Velupack({"inspect", dir / "Setup.exe"});
     EXPECT_NE(inspect.out.find(std::string("  InstallerLanguage: ") + c.shown + "\n"), std::string::npos) << inspect.out;
     EXPECT_NE(inspect.out.find("  Flags: \n"), std::string::npos) << inspect.out;  // not told as a flag

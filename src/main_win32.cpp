@@ -12,7 +12,6 @@
 //   own DLLs, by the shell) to System32 as well.
 #include "app/main.h"
 #include "platform/win32/win32_platform.h"
-#include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_system_dll.h"
 
 #include <objbase.h>
@@ -26,7 +25,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     velu::win32::Win32Platform backend;
     velu::platform::Platform platform = backend.Get();
     // The exit code is the process's: deployment tools read it.
-    code = velu::app::Main(platform, velu::win32::CommandLineArguments());
+    code = velu::app::Main(platform, platform.shell.Arguments());
   }
   if (SUCCEEDED(com)) ::CoUninitialize();
   return code;

@@ -22,7 +22,7 @@ struct OptionRow {
   std::string_view slot;
   Takes takes;
 };
-constexpr std::array<OptionRow, 15> kOptions = {{
+constexpr std::array<OptionRow, 16> kOptions = {{
     {"?", "?", Takes::Nothing},
     {"quiet", "quiet", Takes::Nothing},
     {"q", "quiet", Takes::Nothing},
@@ -38,7 +38,7 @@ constexpr std::array<OptionRow, 15> kOptions = {{
     {"restart", "restart", Takes::Nothing},
     {"norestart", "restart", Takes::Nothing},
     {"log", "log", Takes::Value},
-    // The wizard's language (/ui=fr|en) goes here.
+    {"ui", "ui", Takes::Value},
 }};
 
 struct ActionName {
@@ -133,6 +133,14 @@ std::string ReadValue(const std::string& slot, const Argument& a, QuietOptions& 
   } else if (slot == "files") {
     if (lower != "default" && lower != "all") return texts::BadValue(a.name, a.value, "default, all");
     options.allFiles = lower == "all";
+  } else if (slot == "ui") {
+    if (lower == "fr") {
+      options.ui = core::LanguageChoice::French;
+    } else if (lower == "en") {
+      options.ui = core::LanguageChoice::English;
+    } else {
+      return texts::BadValue(a.name, a.value, "fr, en");
+    }
   } else if (slot == "aliases") {
     options.aliases = a.value;
   } else if (slot == "password") {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/texts.h"
 #include "jaws/restart.h"
 #include "session/choices.h"
 
@@ -37,6 +38,7 @@ struct QuietOptions {
   std::optional<std::string> aliases;      // /aliases=a;b
   std::optional<std::string> password;     // /password=TEXT
   std::optional<jaws::RestartChoice> restart;  // /restart (Always) or /norestart (Never)
+  core::LanguageChoice ui = core::LanguageChoice::Auto;  // /ui=fr|en: the language of the texts
   // The option names given (lower case, "restart" for /norestart too), for the checks that
   // depend on the action.
   std::vector<std::string> given;

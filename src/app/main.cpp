@@ -28,6 +28,7 @@
 namespace velu::app {
 namespace {
 
+using core::Text;
 using platform::Control;
 using platform::MessageButtons;
 
@@ -67,17 +68,17 @@ void ReadWindowsLanguage(session::Session& session) {
 }
 
 // False when the program must end (the user has been told).
-bool ReportPackage(platform::Ui& ui, package::ScanResult result) {
+bool ReportPackage(platform::Ui& ui, const core::Texts& texts, package::ScanResult result) {
   switch (result) {
     case package::ScanResult::Ok:
       return true;
     case package::ScanResult::OutOfMemory:
-      ui.ShowMessage("Erreur", "Espace mémoire insuffisant !", MessageButtons::Ok);
+      ui.ShowMessage(std::string(texts(Text::TitleError)), std::string(texts(Text::OutOfMemory)), MessageButtons::Ok);
       return false;
     case package::ScanResult::Invalid:
       break;
   }
-  ui.ShowMessage("Erreur", "Les données du fichier d'installation sont érronées !", MessageButtons::Ok);
+  ui.ShowMessage(std::string(texts(Text::TitleError)), std::string(texts(Text::PackageInvalid)), MessageButtons::Ok);
   return false;
 }
 
@@ -99,21 +100,23 @@ void Run(wizard::Wizard& w) {
   session::Session& session = w.session;
   platform::Platform& sys = session.sys;
   if (jaws::FindProcess(sys.processes, "JScript.exe") != 0) {
-    sys.ui.ShowMessage("Info VeLu", "Veuillez fermer le gestionnaire de script !", MessageButtons::Ok);
+    sys.ui.ShowMessage(std::string(session.texts(Text::TitleInfoVeLu)),
+                       std::string(session.texts(Text::CloseScriptManager)), MessageButtons::Ok);
     return;
   }
   if (const std::optional<int> fatal = sys.ui.BuildMainWindow()) {
-    core::ShowFatalError(sys.ui, *fatal);
+    core::ShowFatalError(sys.ui, session.texts, *fatal);
     return;
   }
   sys.ui.SetWordWrap(Control::ViewerText, true);
-  // No label comes before the log: named for a screen reader.
-  sys.ui.SetAccessibleName(Control::LogList, "Log");
+  wizard::SetControlTexts(sys.ui, session.texts);
 
-  if (!ReportPackage(sys.ui, OpenSession(session))) return;
+  if (!ReportPackage(sys.ui, session.texts, OpenSession(session))) return;
+  // The package may have chosen another language than the one the window was built in.
+  wizard::SetControlTexts(sys.ui, session.texts);
 
-  if (!sys.ui.BuildShortcutsAndMenu(wizard::Shortcuts())) {
-    core::ShowFatalError(sys.ui, kShortcutsFatalCode);
+  if (!sys.ui.BuildShortcutsAndMenu(wizard::Shortcuts(session.texts.language))) {
+    core::ShowFatalError(sys.ui, session.texts, kShortcutsFatalCode);
     return;
   }
   wizard::FillVersionCombo(w);
@@ -122,7 +125,7 @@ void Run(wizard::Wizard& w) {
 
   PlayStartupSound(session);
 
-  sys.ui.SetTitle("VeLu pour " + session.package.info.applicationName);
+  sys.ui.SetTitle(session.texts(Text::WindowTitle, session.package.info.applicationName));
   sys.ui.ShowMainWindow();
   wizard::EnterWelcomePage(w);
   StartFocusCountdown(w, kFirstFocusDelayMs);
@@ -139,6 +142,23 @@ void Run(wizard::Wizard& w) {
 
 }  // namespace
 
+core::LanguageChoice LanguageOption(const std::vector<std::string>& arguments) {
+  core::LanguageChoice choice = core::LanguageChoice::Auto;
+  for (const std::string& argument : arguments) {
+    const std::string lower = text::LowerUtf8(argument);
+    if (lower == "/ui=fr") choice = core::LanguageChoice::French;
+    if (lower == "/ui=en") choice = core::LanguageChoice::English;
+  }
+  return choice;
+}
+
+void ReadLanguageRequest(session::Session& session, core::LanguageChoice commandLine) {
+  session.windowsIsFrench = core::IsFrenchLanguageId(session.sys.shell.DisplayLanguage());
+  session.commandLineLanguage = commandLine;
+  session.texts.language =
+      core::ChooseLanguage(session.windowsIsFrench, core::LanguageChoice::Auto, session.commandLineLanguage);
+}
+
 package::ScanResult OpenSession(session::Session& session) {
   platform::Platform& sys = session.sys;
   session.executablePath = sys.shell.ExecutablePath();
@@ -146,14 +166,17 @@ package::ScanResult OpenSession(session::Session& session) {
   ReadWindowsLanguage(session);
   session.bases = core::ComputeFolderBases(sys.shell);
 
-  jaws::DiscoverInstallations(session.installations, sys.registry, sys.files, sys.shell);
-  session.installations.push_back(jaws::ChosenFolderEntry());
-
+  // The package first: its author's language choice names the installations found next.
   const package::ScanResult read = package::ScanPackage(session.package, sys.files, session.log, session.executablePath);
   if (read != package::ScanResult::Ok) return read;
+  session.texts.language = core::ChooseLanguage(
+      session.windowsIsFrench, package::InstallerLanguageOf(session.package.info), session.commandLineLanguage);
   session.log.AddLogLine("* Created on " + session.package.info.creationLabel + " the " +
                          core::FormatDate("%dd/%mm/%yyyy", session.package.info.creationDate));
-  session.runningJawsVersion = jaws::DetectRunningJaws(session.installations, sys.processes);
+
+  jaws::DiscoverInstallations(session.installations, sys.registry, sys.files, sys.shell, session.texts);
+  session.installations.push_back(jaws::ChosenFolderEntry(session.texts));
+  session.runningJawsVersion = jaws::DetectRunningJaws(session.installations, sys.processes, session.texts);
   LogInstallations(session);
   return read;
 }
@@ -173,6 +196,7 @@ int Main(platform::Platform& platform, const OperationsFactory& makeOperations) 
   {
     const MutexHold hold(platform.instance);
     session::Session session(platform);
+    ReadLanguageRequest(session, LanguageOption(platform.shell.Arguments()));
     wizard::Wizard w(session);
     const std::unique_ptr<wizard::OperationsHooks> operations =
         makeOperations ? makeOperations(session) : std::make_unique<WizardOperations>(session);
@@ -186,7 +210,11 @@ int Main(platform::Platform& platform, const OperationsFactory& makeOperations) 
 int Main(platform::Platform& platform, const std::vector<std::string>& arguments) {
   const CommandLine line = ParseCommandLine(arguments);
   if (line.usage) {
-    platform.ui.ShowMessage(quiet_texts::kUsageTitle, quiet_texts::kUsage, MessageButtons::Ok);
+    const core::Language language = core::ChooseLanguage(
+        core::IsFrenchLanguageId(platform.shell.DisplayLanguage()), core::LanguageChoice::Auto, line.options.ui);
+    const bool english = language == core::Language::English;
+    platform.ui.ShowMessage(english ? quiet_texts::kUsageTitleEnglish : quiet_texts::kUsageTitle,
+                            english ? quiet_texts::kUsageEnglish : quiet_texts::kUsage, MessageButtons::Ok);
     Shutdown(platform);
     return 0;
   }

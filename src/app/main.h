@@ -33,10 +33,18 @@ using OperationsFactory =
     std::function<std::unique_ptr<wizard::OperationsHooks>(session::Session& session)>;
 
 // What the run's session holds once the program has started (the window, when there is one,
-// built): the log header, the Windows language, the folder bases, the JAWS installations with the
-// chosen-folder entry last, the package read from our own executable, the running JAWS. Every
-// front end starts so. Returns how the package read went; past a failure nothing more is done.
+// built): the log header, the Windows language, the folder bases, the package read from our own
+// executable and with it the user's language for good (ReadLanguageRequest's, then the package's
+// InstallerLanguage), the JAWS installations named in that language with the chosen-folder entry
+// last, the running JAWS. Every front end starts so. Returns how the package read went; past a
+// failure nothing more is done.
 package::ScanResult OpenSession(session::Session& session);
+
+// The language the command line asks for: the last "/ui=fr" or "/ui=en" (any case), else Auto.
+core::LanguageChoice LanguageOption(const std::vector<std::string>& arguments);
+// Windows' display language and the command line's choice (/ui=) into the session, and the
+// language they give until the package's own choice is read (OpenSession settles it).
+void ReadLanguageRequest(session::Session& session, core::LanguageChoice commandLine);
 
 // The wizard.
 int Main(platform::Platform& platform, const OperationsFactory& makeOperations = {});

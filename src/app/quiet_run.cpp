@@ -303,6 +303,8 @@ int RunQuiet(platform::Platform& platform, const CommandLine& line) {
   }
 
   session::Session session(sys);
+  // The operations' progress lines in the log follow the wizard's language rule and /ui=.
+  ReadLanguageRequest(session, line.options.ui);
   switch (OpenSession(session)) {
     case package::ScanResult::Ok:
       break;

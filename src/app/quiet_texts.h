@@ -23,10 +23,33 @@ inline constexpr const char* kUsage =
     "/aliases=a;b\n"
     "/password=MOT   déverrouille les fichiers protégés\n"
     "/restart | /norestart\n"
+    "/ui=fr|en   la langue des textes\n"
     "/log=FICHIER   journal UTF-8 (sans /log, aucun journal)\n"
     "\n"
     "Codes de sortie : 0 réussite, 1 une opération a échoué, 2 ligne de commande incorrecte,\n"
     "3 VeLu ou le gestionnaire de scripts est déjà ouvert, 4 le programme d'installation est endommagé.";
+
+// The usage box where the wizard would speak English (its lines above in French).
+inline constexpr const char* kUsageTitleEnglish = "VeLu - Silent install";
+inline constexpr const char* kUsageEnglish =
+    "Setup.exe /quiet [options]   (or /q)\n"
+    "Installs without a window or a question, then ends with an exit code.\n"
+    "\n"
+    "/action=backup|install|copy|remove   (default: backup)\n"
+    "/jaws=2024,2023 | all | running   (default: the JAWS that runs, else the newest)\n"
+    "/lang=enu   the language folder\n"
+    "/shared   the shared settings (all users)\n"
+    "/folder=FOLDER   a folder instead of JAWS (required for copy)\n"
+    "/group=NAME   the script group\n"
+    "/files=default|all\n"
+    "/aliases=a;b\n"
+    "/password=WORD   unlocks the protected files\n"
+    "/restart | /norestart\n"
+    "/ui=fr|en   the language of the texts\n"
+    "/log=FILE   UTF-8 log (without /log, no log)\n"
+    "\n"
+    "Exit codes: 0 success, 1 an operation failed, 2 wrong command line,\n"
+    "3 VeLu or the script manager is already open, 4 the installer is damaged.";
 
 // Why a command line is refused.
 inline std::string NotAnOption(std::string_view argument) {

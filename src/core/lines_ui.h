@@ -56,7 +56,9 @@ class LinesUi : public platform::Ui {
   platform::MessageAnswer ShowMessage(const std::string& title, const std::string& text,
                                       platform::MessageButtons buttons) override;
   std::string ChooseFolder(const std::string&, const std::string&) override { return {}; }
-  std::string AskText(const std::string&, const std::string&) override { return {}; }
+  std::string AskText(const std::string&, const std::string&, const std::string&, const std::string&) override {
+    return {};
+  }
   void ShowPopupMenu(const std::vector<platform::MenuItem>&, int, int) override {}
   // Nothing can happen in a user interface without a window: the loop ends at once.
   platform::Event WaitEvent(std::optional<std::uint32_t>) override {

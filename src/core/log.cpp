@@ -20,7 +20,7 @@ void Log::ClearProgress() { ui_.ClearText(Control::ProgressList); }
 void Log::ShowLogPage(Pages& pages) {
   pages.ShowPage(Control::LogPage, buttons::Back, Control::LogList);
   pages.SetPageFocus(Control::LogList);
-  ui_.SetTitle("VeLu - Log");
+  ui_.SetTitle(std::string(texts(Text::WindowTitleLog)));
 }
 
 void Log::ReportError(Pages& pages, std::string_view text) {

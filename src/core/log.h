@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "core/texts.h"
 #include "platform/platform.h"
 
 namespace velu::core {
@@ -35,6 +36,10 @@ class Log {
   static constexpr int kMaxLines = 1000;
 
   explicit Log(platform::Ui& ui) : ui_(ui) {}
+
+  // The language of the user's lines (the progress list, the pages): the log list's own lines
+  // are the author's support's and stay in English and French as written.
+  Texts texts;
 
   void AddLogLine(std::string_view text);
   void AddProgressLine(std::string_view text);

@@ -50,34 +50,34 @@ bool CompileScripts(const CompileRequest& request, JawsEnvironment& env, std::ui
   }
   if (work.empty()) return true;
   env.log.AddProgressLine("");
-  env.log.AddProgressLine("* Compilation de fichier JSS");
+  env.log.AddProgressLine(env.log.texts(core::Text::ProgressCompileSection));
   std::stable_sort(work.begin(), work.end(), [](const CompileRow& a, const CompileRow& b) {
     return a.compileOrder < b.compileOrder;
   });
   bool ok = true;
   for (const CompileRow& row : work) {
-    env.log.AddProgressLine("- Script " + row.name);
+    env.log.AddProgressLine(env.log.texts(core::Text::ProgressScriptItem, row.name));
     if (!row.checked || row.compileRefused || row.associationRefused) {
-      env.log.AddProgressLine(" Désélectionnée par l'utilisateur");
+      env.log.AddProgressLine(env.log.texts(core::Text::ProgressCompileLeftOut));
       continue;
     }
     if (!row.refusal.empty()) {
       // Refused by the destination checks: never looked at, never compiled.
       env.log.AddLogLine("! Refused " + row.refusal);
-      env.log.AddProgressLine("! Le fichier est inaccéssible");
+      env.log.AddProgressLine(env.log.texts(core::Text::ProgressCompileFileUnreachable));
       ok = false;
       continue;
     }
     const std::string& path = row.path;
     if (env.files.Query(path).kind != platform::PathKind::File) {
-      env.log.AddProgressLine("! Le fichier est inaccéssible");
+      env.log.AddProgressLine(env.log.texts(core::Text::ProgressCompileFileUnreachable));
       ok = false;
       continue;
     }
     if (CompileScript(path, request.selected, env, timeoutMs)) {
-      env.log.AddProgressLine(" Compilation effectuée avec succés !");
+      env.log.AddProgressLine(env.log.texts(core::Text::ProgressCompiled));
     } else {
-      env.log.AddProgressLine("! La compilation a échouée");
+      env.log.AddProgressLine(env.log.texts(core::Text::ProgressCompileFailed));
       ok = false;
     }
   }

@@ -59,7 +59,7 @@ void SortInstallations(std::vector<JawsInstallation>& list) {
 }
 
 int DiscoverInstallations(std::vector<JawsInstallation>& list, platform::Registry& registry,
-                          platform::FileSystem& files, platform::Shell& shell) {
+                          platform::FileSystem& files, platform::Shell& shell, const core::Texts& texts) {
   list.clear();
   const std::string userAppData = core::SpecialFolder(shell, platform::SpecialFolderId::AppData);
   const std::string commonAppData =
@@ -87,7 +87,7 @@ int DiscoverInstallations(std::vector<JawsInstallation>& list, platform::Registr
     if (!entry.scriptBasePath.empty()) entry.languages = ListLanguageFolders(files, entry.scriptBasePath);
     if (!entry.languages.empty()) {
       JawsInstallation user = entry;
-      user.name = "Mes paramètres de jaws " + versionKey;
+      user.name = texts(core::Text::InstallationUserSettings, versionKey);
       user.kind = InstallationKind::UserSettings;
       list.push_back(std::move(user));
     }
@@ -97,7 +97,7 @@ int DiscoverInstallations(std::vector<JawsInstallation>& list, platform::Registr
           commonAppData + "Freedom Scientific\\JAWS\\" + versionKey + "\\Settings\\";
       shared.languages = ListLanguageFolders(files, shared.scriptBasePath);
       if (!shared.languages.empty()) {
-        shared.name = "Paramètres partagés de jaws " + versionKey;
+        shared.name = texts(core::Text::InstallationSharedSettings, versionKey);
         shared.kind = InstallationKind::SharedSettings;
         list.push_back(std::move(shared));
       }
@@ -107,9 +107,9 @@ int DiscoverInstallations(std::vector<JawsInstallation>& list, platform::Registr
   return static_cast<int>(list.size());
 }
 
-JawsInstallation ChosenFolderEntry() {
+JawsInstallation ChosenFolderEntry(const core::Texts& texts) {
   JawsInstallation entry;
-  entry.name = kChosenFolderName;
+  entry.name = texts(core::Text::ChosenFolderName);
   entry.kind = InstallationKind::ChosenFolder;
   return entry;
 }

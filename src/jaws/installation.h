@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/texts.h"
 #include "platform/platform.h"
 
 namespace velu::jaws {
@@ -16,7 +17,6 @@ inline constexpr const char* kJawsKey = "SOFTWARE\\Freedom Scientific\\JAWS";
 inline constexpr const char* kRuntimeKey = "SOFTWARE\\Freedom Scientific\\RunTime JAWS";
 // Below this major version the settings live under the program folder and there is no RunTime.
 inline constexpr std::int32_t kFirstAppDataVersion = 6;
-inline constexpr const char* kChosenFolderName = "Choix d'un dossier";
 
 enum class InstallationKind { UserSettings = 0, SharedSettings = 1, ChosenFolder = 2 };
 
@@ -51,9 +51,10 @@ void SortInstallations(std::vector<JawsInstallation>& list);
 // Empties `list` and fills it from the registry and the settings folders; returns the number of
 // entries found.
 int DiscoverInstallations(std::vector<JawsInstallation>& list, platform::Registry& registry,
-                          platform::FileSystem& files, platform::Shell& shell);
+                          platform::FileSystem& files, platform::Shell& shell,
+                          const core::Texts& texts = {});
 
 // The pseudo-entry that lets the user name any folder.
-JawsInstallation ChosenFolderEntry();
+JawsInstallation ChosenFolderEntry(const core::Texts& texts = {});
 
 }  // namespace velu::jaws

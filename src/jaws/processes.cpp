@@ -23,7 +23,8 @@ std::string ProcessImageFolder(platform::Processes& processes, std::uint32_t pro
   return std::string(text::Trim(processes.ImageFolder(processId)));
 }
 
-std::string DetectRunningJaws(std::vector<JawsInstallation>& list, platform::Processes& processes) {
+std::string DetectRunningJaws(std::vector<JawsInstallation>& list, platform::Processes& processes,
+                              const core::Texts& texts) {
   std::string folder = text::LowerUtf8(ProcessImageFolder(processes, FindProcess(processes, "jfw.exe")));
   if (folder.empty()) return {};
   if (folder.back() != '\\') folder.push_back('\\');
@@ -34,7 +35,7 @@ std::string DetectRunningJaws(std::vector<JawsInstallation>& list, platform::Pro
       continue;
     if (text::LowerUtf8(entry.installPath) != folder) continue;
     entry.running = true;
-    entry.name += " en fonctionnement";
+    entry.name += texts(core::Text::InstallationRunning);
     runningVersion = text::Dec(entry.majorVersion);
   }
   return runningVersion;

@@ -17,8 +17,9 @@ std::uint32_t FindProcess(platform::Processes& processes, std::string_view names
 // The folder of the process's executable with a final "\", or "" (also for id 0).
 std::string ProcessImageFolder(platform::Processes& processes, std::uint32_t processId);
 // Marks every entry whose program folder is the running jfw.exe's: `running` set and
-// " en fonctionnement" appended to its name. Returns the running JAWS version (its major version
+// " en fonctionnement" (" (running)") appended to its name. Returns the running JAWS version (its major version
 // in decimal), or "" when no JAWS runs.
-std::string DetectRunningJaws(std::vector<JawsInstallation>& list, platform::Processes& processes);
+std::string DetectRunningJaws(std::vector<JawsInstallation>& list, platform::Processes& processes,
+                              const core::Texts& texts = {});
 
 }  // namespace velu::jaws

@@ -7,26 +7,28 @@
 
 namespace velu::jaws {
 
+using core::Text;
+
 JawsFinish FinishWithJaws(const JawsInstallation& selected, RestartChoice restart, core::Questions& questions,
                           JawsEnvironment& env, std::uint32_t killTimeoutMs) {
   if (restart == RestartChoice::Never) return JawsFinish::Left;
+  const core::Texts& t = env.log.texts;
   env.log.AddProgressLine("");
   if (!selected.running) {
-    env.log.AddProgressLine("Les modifications seront actives aus prochain lancement de JAWS " +
-                            selected.versionKey);
+    env.log.AddProgressLine(selected.versionKey.empty()
+                                ? std::string(t(Text::ProgressChangesAtNextStartNoVersion))
+                                : t(Text::ProgressChangesAtNextStart, selected.versionKey));
     return JawsFinish::Left;
   }
   if (selected.majorVersion >= 7) {
     if (restart == RestartChoice::Always ||
-        questions.Ask("Info",
-                      "L'auteur conseille de recharger Jaws pour que les modifications soient prises en "
-                      "compte.\nVoulez-vous redémarer Jaws " + selected.versionKey + " ?")) {
+        questions.Ask(std::string(t(Text::TitleInfo)), t(Text::RestartQuestion, selected.versionKey))) {
       return RestartJaws(selected, env, killTimeoutMs) ? JawsFinish::Restarted : JawsFinish::RestartFailed;
     }
-    env.log.AddProgressLine(" Rechargement annulé par l'utilisateur !");
+    env.log.AddProgressLine(t(Text::ProgressRestartDeclined));
     return JawsFinish::Left;
   }
-  questions.Tell("Info", "Les modifications seront prises en compte au prochain lancement de JAWS !");
+  questions.Tell(std::string(t(Text::TitleInfo)), std::string(t(Text::ChangesAtNextStartBox)));
   return JawsFinish::Left;
 }
 
@@ -50,7 +52,7 @@ bool Restart(const JawsInstallation& selected, JawsEnvironment& env, std::uint32
   const std::string run = selected.installPath + "Jfw.Exe";
   env.log.AddLogLine("JawsKill = " + kill);
   env.log.AddLogLine("JawsRun = " + run);
-  env.log.AddProgressLine("* ReStart Jaws ");
+  env.log.AddProgressLine(env.log.texts(core::Text::ProgressRestartItem));
   if (!ProgramExists(env.files, kill, 1) || !ProgramExists(env.files, run, 1)) {
     env.log.AddLogLine(" Error, no found exe ");
     return false;
@@ -69,10 +71,10 @@ bool Restart(const JawsInstallation& selected, JawsEnvironment& env, std::uint32
 }  // namespace
 
 bool RestartJaws(const JawsInstallation& selected, JawsEnvironment& env, std::uint32_t killTimeoutMs) {
-  env.log.AddProgressLine("* Relancement de JAWS");
+  env.log.AddProgressLine(env.log.texts(core::Text::ProgressRestartSection));
   env.log.AddLogLine("* ReStart JAWS");
   const bool ok = Restart(selected, env, killTimeoutMs);
-  env.log.AddProgressLine(ok ? " Relance de JAWS effectuée !" : " Erreur durant la relance de JAWS !");
+  env.log.AddProgressLine(env.log.texts(ok ? core::Text::ProgressRestartDone : core::Text::ProgressRestartFailed));
   return ok;
 }
 

@@ -88,28 +88,28 @@ bool UpdateAliases(platform::FileSystem& files, core::Log& log, const AliasJob& 
   if (text::Trim(job.aliasField).empty()) return true;
 
   log.AddProgressLine("");
-  log.AddProgressLine("* Mise à jour des alias du ConfigNames.Ini");
+  log.AddProgressLine(log.texts(core::Text::ProgressAliasSection));
 
   // An alias is written as the key of a line: "[x]" would open a section and cut the user's
   // later aliases out of [ConfigNames]. Such a list writes nothing.
   for (const auto& alias : AliasList(job.aliasField)) {
     if (AliasForbiddenCharacter(alias)) {
       log.AddLogLine("! Refused alias " + alias + " : a character an ini key cannot hold");
-      log.AddProgressLine("! L'alias \"" + alias + "\" contient un caractère interdit");
+      log.AddProgressLine(log.texts(core::Text::ProgressAliasForbidden, alias));
       return false;
     }
   }
 
   // A file we could not save first is not rewritten.
   if (!BackupFile(files, log, job.backup, job.configNamesPath)) {
-    log.AddProgressLine("! Le fichier ConfigNames.Ini est introuvable");
+    log.AddProgressLine(log.texts(core::Text::ProgressConfigNamesMissing));
     return false;
   }
   std::vector<std::uint8_t> bytes;
   // A NUL byte means another encoding (UTF-16, say): rewriting it line by line would damage it.
   if (!files.ReadAll(job.configNamesPath, bytes) ||
       std::find(bytes.begin(), bytes.end(), std::uint8_t{0}) != bytes.end()) {
-    log.AddProgressLine("! Le fichier ConfigNames.Ini ne peut être ouvert !");
+    log.AddProgressLine(log.texts(core::Text::ProgressConfigNamesOpenError));
     return false;
   }
   std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -129,7 +129,7 @@ bool UpdateAliases(platform::FileSystem& files, core::Log& log, const AliasJob& 
   output += RewriteConfigNames(content, aliasesLower, newLines, removeOnly, scriptNameLower, utf8);
   if (!files.WriteAll(job.configNamesPath, reinterpret_cast<const std::uint8_t*>(output.data()),
                       output.size())) {
-    log.AddProgressLine("! Erreur durant l'écriture du fichier ConfigNames.Ini");
+    log.AddProgressLine(log.texts(core::Text::ProgressConfigNamesWriteError));
     return false;
   }
   return true;

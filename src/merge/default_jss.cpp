@@ -40,26 +40,28 @@ bool UpdateDefaultJss(platform::FileSystem& files, core::Log& log, const Default
 
   log.AddLogLine(" DefaultJSS = " + job.defaultJssPath);
   log.AddProgressLine("");
-  log.AddProgressLine(removeOnly ? "* Nettoyage du Default.Jss" : "* Mise à jour du Default.Jss");
-  log.AddProgressLine("- Fichier Default.Jss");
+  log.AddProgressLine(
+      log.texts(removeOnly ? core::Text::ProgressDefaultJssCleanSection : core::Text::ProgressDefaultJssUpdateSection));
+  log.AddProgressLine(log.texts(core::Text::ProgressDefaultJssItem));
   // A file we could not save first is not rewritten.
   if (!BackupFile(files, log, job.backup, job.defaultJssPath)) {
-    log.AddProgressLine("! Fichier est inaccéssible");
+    log.AddProgressLine(log.texts(core::Text::ProgressDefaultJssUnreachable));
     return false;
   }
   MergeText mergeText;
+  mergeText.language = log.texts.language;
   if (!LoadText(files, job.defaultJssPath, mergeText)) {
-    log.AddProgressLine("! Erreur durant le chargement");
+    log.AddProgressLine(log.texts(core::Text::ProgressLoadError));
     return false;
   }
-  log.AddProgressLine(" Fichier chargeé !");
+  log.AddProgressLine(log.texts(core::Text::ProgressDefaultJssLoaded));
 
   int done = 0;
   int errors = 0;
   for (const auto& row : job.mergeFiles) {
-    log.AddProgressLine("- Fichier de mise à jour " + row.name);
+    log.AddProgressLine(log.texts(core::Text::ProgressMergeFileItem, row.name));
     if (!row.checked || row.associationRefused) {
-      log.AddProgressLine(" Fichier désélectionné par l'utilisateur");
+      log.AddProgressLine(log.texts(core::Text::ProgressMergeFileLeftOut));
       continue;
     }
     // A path refused by the destination checks is never opened: it could lie anywhere.
@@ -70,20 +72,20 @@ bool UpdateDefaultJss(platform::FileSystem& files, core::Log& log, const Default
     }
     MergeFile mergeFile;
     if (!row.refusal.empty() || !ReadMergeFile(files, row.path, mergeFile)) {
-      log.AddProgressLine("! Fichier inaccéssible");
+      log.AddProgressLine(log.texts(core::Text::ProgressMergeFileUnreachable));
       ++errors;
       break;
     }
-    log.AddProgressLine(" Fichier chargé !");
+    log.AddProgressLine(log.texts(core::Text::ProgressMergeFileLoaded));
     RemoveTaggedText(mergeText, mergeFile);
     if (removeOnly) {
-      log.AddProgressLine(" Nettoyage effectuée !");
+      log.AddProgressLine(log.texts(core::Text::ProgressCleanDone));
       ++done;
       continue;
     }
     MergeInto(mergeText, mergeFile);
     if (mergeText.conflicts.empty()) {
-      log.AddProgressLine(" Mise à jour effectuée !");
+      log.AddProgressLine(log.texts(core::Text::ProgressUpdateDone));
       ++done;
     } else {
       // Every conflict is reported before giving up.
@@ -94,13 +96,13 @@ bool UpdateDefaultJss(platform::FileSystem& files, core::Log& log, const Default
   if (errors > 0) return false;
   if (done == 0) return true;
 
-  log.AddProgressLine("- Enregistrement du Default.Jss");
+  log.AddProgressLine(log.texts(core::Text::ProgressSaveDefaultJss));
   // The safe write leaves the file as it was on failure: there is nothing to restore.
   if (!SaveText(files, job.defaultJssPath, mergeText)) {
-    log.AddProgressLine("! Erreur durant l'enregistrement");
+    log.AddProgressLine(log.texts(core::Text::ProgressSaveError));
     return false;
   }
-  log.AddProgressLine(" Fichier enregistré !");
+  log.AddProgressLine(log.texts(core::Text::ProgressSaved));
   return true;
 }
 

@@ -529,7 +529,7 @@ class Pass {
   bool Replaces(const std::string& name, std::int32_t kind, std::size_t end) {
     if (!Named(name)) return false;
     return checkReplace(entries_, name, kind, HeaderText(end), mt_.conflicts,
-                        utf8_ ? ShownNameUtf8(name) : std::string());
+                        utf8_ ? ShownNameUtf8(name) : std::string(), mt_.language);
   }
 
   MergeText& mt_;
@@ -612,7 +612,7 @@ std::string collectLines(const std::vector<MergeEntry>& entries, std::string_vie
 
 bool checkReplace(const std::vector<MergeEntry>& entries, std::string_view blockName,
                   std::int32_t kind, std::string_view headerText, std::string& conflicts,
-                  std::string_view shownNameUtf8) {
+                  std::string_view shownNameUtf8, core::Language language) {
   const std::string lowered = LowerName(blockName);
   const bool wanted = std::any_of(entries.begin(), entries.end(), [&](const MergeEntry& e) {
     return e.kind == kind && LowerName(e.name) == lowered;
@@ -632,13 +632,11 @@ bool checkReplace(const std::vector<MergeEntry>& entries, std::string_view block
     if (text::StartsWith(inner, kPrefix)) {
       // A UTF-8 text (a name to show given) holds the other package's tag in UTF-8.
       const bool utf8 = !shownNameUtf8.empty();
-      conflicts += kind == ReplaceScript ? "Le script " : "La fonction ";
-      conflicts += '"';
-      conflicts += utf8 ? std::string(shownNameUtf8) : text::Cp1252ToUtf8(lowered);
-      conflicts += "\" est déja utilisé par ";
       // The other package's tag, in whichever encoding its installation wrote it.
-      conflicts += LoweredForShowing(bracketText.substr(kPrefix.size()));
-      conflicts += '\n';
+      conflicts += core::FillPlaceholders(
+          core::TextOf(language, kind == ReplaceScript ? core::Text::ConflictScript : core::Text::ConflictFunction),
+          {utf8 ? std::string(shownNameUtf8) : text::Cp1252ToUtf8(lowered),
+           LoweredForShowing(bracketText.substr(kPrefix.size()))});
       return false;
     }
     from = close;

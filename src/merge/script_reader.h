@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/texts.h"
+
 namespace velu::merge {
 
 // Merge entry kinds: the low byte is the target, ReplaceBit marks a replacement.
@@ -42,6 +44,7 @@ struct MergeText {
   std::string tag;                  // tag of the current merge file, in the text's encoding
   std::string conflicts;            // the pass's conflict report (UTF-8), one line per conflict
   std::string spare;                // the text before the last pass, kept for its memory
+  core::Language language = core::Language::French;  // of the conflict report
 };
 
 // The tag comment closing every inserted line, and the block marker of a replaced block.
@@ -65,7 +68,7 @@ std::string collectLines(const std::vector<MergeEntry>& entries, std::string_vie
 // whatever the text: an installation may have written it in either.
 bool checkReplace(const std::vector<MergeEntry>& entries, std::string_view blockName,
                   std::int32_t kind, std::string_view headerText, std::string& conflicts,
-                  std::string_view shownNameUtf8 = {});
+                  std::string_view shownNameUtf8 = {}, core::Language language = core::Language::French);
 
 // One merge pass over `mergeText.masked`: inserts the entries' lines into `mergeText.text` under
 // `mergeText.tag`. `conflicts` empty afterwards means success. `masked` is stale afterwards.

@@ -19,14 +19,13 @@ void ScanSensitiveFunctions(core::Log& log, core::Questions& questions, const st
     }
     if (report.empty()) continue;
     log.AddProgressLine("");
-    log.AddProgressLine("- Adaptation de fonctions sensible à la sécurité par " + row.name);
+    log.AddProgressLine(log.texts(core::Text::ProgressSensitiveItem, row.name));
     log.AddProgressLine(report);
     found = true;
   }
   if (found) {
-    questions.Tell("Attention",
-                   "Detection de l'utilisation de fonction sensible à la sécurité.\nEtes-vous sur "
-                   "de l'intégrité de ces scripts ?");
+    questions.Tell(std::string(log.texts(core::Text::TitleWarning)),
+                   std::string(log.texts(core::Text::SensitiveFunctionWarning)));
   }
 }
 

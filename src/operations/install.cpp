@@ -15,9 +15,7 @@
 namespace velu::operations {
 namespace {
 
-constexpr const char* kInstallError = "! Erreur durant l'installation fichier";
-constexpr const char* kCopyError = "! Erreur durant la copie du fichier";
-constexpr const char* kFolderUnreachable = " Dossier de destination inaccéssible !\r\n";
+using core::Text;
 
 // A checked file needs both its name and its destination to be acceptable.
 std::optional<std::string> FileProblem(const package::FileEntry& entry, const ResolvedFolder& folder) {
@@ -33,7 +31,7 @@ std::string BackUp(session::Session& session, const package::FileEntry& entry,
                    const std::optional<std::string>& backupFolderProblem) {
   core::Log& log = session.log;
   platform::FileSystem& files = session.sys.files;
-  const std::string unreachable = "! Le dossier de sauvegarde est inaccéssible\n";
+  const std::string unreachable(log.texts(Text::ProgressBackupFolderUnreachable));
   if (backupFolderProblem) {
     log.AddLogLine("! Refused backup folder " + backupFolder + " : script name " +
                    session.package.info.scriptName + " : " + *backupFolderProblem);
@@ -52,7 +50,7 @@ std::string BackUp(session::Session& session, const package::FileEntry& entry,
       return unreachable;
     case merge::BackupResult::CopyFailed:
       log.AddLogLine("! Backup failed : " + targetPath + " -> " + backupPath);
-      return "! La sauvegarde a échouée\n";
+      return std::string(log.texts(Text::ProgressBackupFailed));
     case merge::BackupResult::Saved:
     case merge::BackupResult::KeptFromRun:
       break;
@@ -84,13 +82,12 @@ bool InstallFiles(session::Session& session, const session::Choices& choices, bo
   const std::optional<std::string> backupFolderProblem = NameProblem(session.package.info.scriptName);
 
   log.AddProgressLine("");
-  log.AddProgressLine(backup ? "* Installer les fichiers après la sauvegarde des anciens scrips"
-                             : "* Installer les fichiers");
+  log.AddProgressLine(log.texts(backup ? Text::ProgressInstallAfterBackupSection : Text::ProgressInstallSection));
   bool ok = true;
   for (const session::FileChoice& row : choices.files) {
     const package::FileEntry* entry = EntryOf(session.package, row);
     if (entry == nullptr || entry->group != group) continue;
-    const std::string item = "- Fichier " + entry->name + package::LanguageNote(*entry);
+    const std::string item = log.texts(Text::ProgressFileItem, entry->name + package::LanguageNote(log.texts, *entry));
     log.AddLogLine("- " + entry->name + " of Jaws " + groupName +
                    (entry->language.empty() ? "" : " Language " + entry->language));
 
@@ -100,10 +97,10 @@ bool InstallFiles(session::Session& session, const session::Choices& choices, bo
       log.AddLogLine("! Refused " + *resolved.problem);
       log.AddProgressLine(item);
       if (row.ticked) {
-        log.AddProgressLine(kInstallError);
+        log.AddProgressLine(log.texts(Text::ProgressInstallError));
         ok = false;
       } else {
-        log.AddProgressLine(" Non séléctionné !");
+        log.AddProgressLine(log.texts(Text::ProgressNotSelectedInstall));
       }
       continue;
     }
@@ -121,19 +118,19 @@ bool InstallFiles(session::Session& session, const session::Choices& choices, bo
       }
     }
     if (!row.ticked) {
-      outcome = " Non séléctionné !";
+      outcome = log.texts(Text::ProgressNotSelectedInstall);
     } else if (backupFailed) {
       // The user asked for a copy of what is replaced: without one, the old file stays.
       log.AddLogLine("! Not installed, the old file is kept : " + targetPath);
-      outcome += kInstallError;
+      outcome += log.texts(Text::ProgressInstallError);
       ok = false;
     } else if (!merge::CreateFolderChain(files, targetPath)) {
-      outcome = kFolderUnreachable + std::string(text::FolderPart(targetPath));
+      outcome = log.texts(Text::ProgressFolderUnreachable, text::FolderPart(targetPath));
       ok = false;
     } else if (package::ExtractFile(session.package, files, log, entry, targetPath, false)) {
-      outcome += " Installé avec succés !";
+      outcome += log.texts(Text::ProgressInstalled);
     } else {
-      outcome += kInstallError;
+      outcome += log.texts(Text::ProgressInstallError);
       ok = false;
     }
     log.AddProgressLine(item);
@@ -156,19 +153,19 @@ bool CopyFilesToFolder(session::Session& session, const session::Choices& choice
   const std::optional<std::string> baseProblem = NameProblem(folderName);
   if (baseProblem) log.AddLogLine("! Refused copy folder name " + folderName + " : " + *baseProblem);
   log.AddProgressLine("");
-  log.AddProgressLine("* Copier les fichiers dans un dossier");
+  log.AddProgressLine(log.texts(Text::ProgressCopySection));
 
   bool ok = true;
   for (const session::FileChoice& row : choices.files) {
     const package::FileEntry* entry = EntryOf(session.package, row);
     if (entry == nullptr || entry->group != group) continue;
-    log.AddProgressLine("- Fichier " + entry->name + package::LanguageNote(*entry));
+    log.AddProgressLine(log.texts(Text::ProgressFileItem, entry->name + package::LanguageNote(log.texts, *entry)));
     if (!row.ticked) {
-      log.AddProgressLine(" Non sélectionné !");
+      log.AddProgressLine(log.texts(Text::ProgressNotSelectedCopy));
       continue;
     }
     if (baseProblem) {
-      log.AddProgressLine(kFolderUnreachable + base);
+      log.AddProgressLine(log.texts(Text::ProgressFolderUnreachable, base));
       ok = false;
       continue;
     }
@@ -181,18 +178,18 @@ bool CopyFilesToFolder(session::Session& session, const session::Choices& choice
     }
     if (problem) {
       log.AddLogLine("! Refused " + *problem);
-      log.AddProgressLine(kCopyError);
+      log.AddProgressLine(log.texts(Text::ProgressCopyError));
       ok = false;
       continue;
     }
     const std::string copyPath = base + package::CopySubFolder(*entry) + mirror.folder + entry->name;
     if (!merge::CreateFolderChain(files, copyPath)) {
-      log.AddProgressLine(kFolderUnreachable + std::string(text::FolderPart(copyPath)));
+      log.AddProgressLine(log.texts(Text::ProgressFolderUnreachable, text::FolderPart(copyPath)));
       ok = false;
     } else if (package::ExtractFile(session.package, files, log, entry, copyPath, false)) {
-      log.AddProgressLine(" Copié avec succés !");
+      log.AddProgressLine(log.texts(Text::ProgressCopied));
     } else {
-      log.AddProgressLine(kCopyError);
+      log.AddProgressLine(log.texts(Text::ProgressCopyError));
       ok = false;
     }
   }

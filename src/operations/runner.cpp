@@ -16,11 +16,12 @@
 namespace velu::operations {
 namespace {
 
+using core::Text;
 using session::Action;
 
 struct Step {
   std::function<bool()> run;
-  const char* errorItem;
+  std::string_view errorItem;
 };
 
 // Runs the steps in order up to the first failure; the failed step's error item, if any.
@@ -120,9 +121,10 @@ bool UpdateDefaultJss(session::Session& session, const session::Choices& choices
     log.AddLogLine("* Search Merge Default.Jss");
     log.AddLogLine(" DefaultJSS = " + job.defaultJssPath);
     log.AddProgressLine("");
-    log.AddProgressLine(removeOnly ? "* Nettoyage du Default.Jss" : "* Mise à jour du Default.Jss");
-    log.AddProgressLine("- Fichier Default.Jss");
-    log.AddProgressLine("! Fichier est inaccéssible");
+    log.AddProgressLine(
+        log.texts(removeOnly ? Text::ProgressDefaultJssCleanSection : Text::ProgressDefaultJssUpdateSection));
+    log.AddProgressLine(log.texts(Text::ProgressDefaultJssItem));
+    log.AddProgressLine(log.texts(Text::ProgressDefaultJssUnreachable));
     return false;
   }
   return merge::UpdateDefaultJss(session.sys.files, log, job, removeOnly);
@@ -142,8 +144,8 @@ bool UpdateAliases(session::Session& session, const session::Choices& choices, b
     log.AddLogLine("* AliasUpdate( " + std::string(removeOnly ? "1" : "0") + " ) ");
     log.AddLogLine(" " + job.configNamesPath);
     log.AddProgressLine("");
-    log.AddProgressLine("* Mise à jour des alias du ConfigNames.Ini");
-    log.AddProgressLine("! Le fichier ConfigNames.Ini est introuvable");
+    log.AddProgressLine(log.texts(Text::ProgressAliasSection));
+    log.AddProgressLine(log.texts(Text::ProgressConfigNamesMissing));
     return false;
   }
   return merge::UpdateAliases(session.sys.files, log, job, removeOnly);
@@ -159,8 +161,9 @@ jaws::JawsFinish FinishWithJaws(session::Session& session, const session::Choice
 session::Outcome RunOperations(session::Session& session, const session::Choices& choices,
                                core::Questions& questions) {
   core::Log& log = session.log;
+  const core::Texts& t = session.texts;
   log.AddProgressLine("");
-  log.AddProgressLine("*** Début des opérations ");
+  log.AddProgressLine(log.texts(Text::RunStart));
   log.AddLogLine("");
   log.AddLogLine("*** Begin of process");
 
@@ -180,7 +183,7 @@ session::Outcome RunOperations(session::Session& session, const session::Choices
   switch (choices.action) {
     case Action::CopyToFolder:
       RunChain({{needsFolder([&] { return CopyFilesToFolder(session, choices); }),
-                 "- Erreur durant la copie des fichiers !\n"}},
+                 t(Text::ErrorItemCopy)}},
                outcome);
       break;
     case Action::Install:
@@ -188,14 +191,14 @@ session::Outcome RunOperations(session::Session& session, const session::Choices
       const bool backup = choices.action == Action::InstallAfterBackup;
       RunChain({
                    {needsFolder([&] { return InstallFiles(session, choices, backup); }),
-                    "- Erreur durant l'installation des fichiers !\n"},
+                    t(Text::ErrorItemInstall)},
                    {[&] { return UpdateDefaultJss(session, choices, false); },
-                    "- Ereur durant la mise à jour du Default.JSS !\n"},
+                    t(Text::ErrorItemMerge)},
                    {[&] { return CompileScripts(session, choices, false); },
-                    "- Erreur durant la compilation des scripts !\n"},
+                    t(Text::ErrorItemCompile)},
                    {[&] { return UpdateAliases(session, choices, false); },
-                    "- Erreur durant la mise à jour des alias dans le fichier ConfigName.ini !\n"},
-                   {finish, "- Erreur durant le rechargement des scripts par JAWS !\n"},
+                    t(Text::ErrorItemAliases)},
+                   {finish, t(Text::ErrorItemRestart)},
                },
                outcome);
       break;
@@ -203,12 +206,12 @@ session::Outcome RunOperations(session::Session& session, const session::Choices
     case Action::RemoveAssociation:
       RunChain({
                    {needsFolder([&] { return UpdateDefaultJss(session, choices, true); }),
-                    "- Erreur durant le retrait des commande d'adaptation du fichier Default.JSS !\n"},
+                    t(Text::ErrorItemUnmerge)},
                    {[&] { return CompileScripts(session, choices, true); },
-                    "- Erreur durant la compilation des scripts !\n"},
+                    t(Text::ErrorItemCompile)},
                    {[&] { return UpdateAliases(session, choices, true); },
-                    "- Erreur durant le retrait des alias du fichier ConfiName.ini!\n"},
-                   {finish, "- Erreur durant le rechargement des scripts par JAWS !\n"},
+                    t(Text::ErrorItemRemoveAliases)},
+                   {finish, t(Text::ErrorItemRestart)},
                },
                outcome);
       break;
@@ -217,8 +220,7 @@ session::Outcome RunOperations(session::Session& session, const session::Choices
   }
 
   log.AddProgressLine("");
-  log.AddProgressLine(outcome.Succeeded() ? "Toutes les opérations se sont terminées avec succés ! "
-                                          : "Des erreurs se sont produites durant les opérations !");
+  log.AddProgressLine(t(outcome.Succeeded() ? Text::SuccessLine : Text::ErrorsLine));
   return outcome;
 }
 

@@ -12,6 +12,8 @@
 namespace velu::operations {
 namespace {
 
+using core::Text;
+
 // Blanks around keys and values: spaces and tabs, as ini files are written by hand.
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -85,6 +87,7 @@ std::string FileNameOnly(std::string_view name) {
 bool CheckForNewVersion(session::Session& session, core::Questions& questions, bool automatic) {
   platform::Platform& sys = session.sys;
   core::Log& log = session.log;
+  const core::Texts& t = session.texts;
   const package::PackageInfo& info = session.package.info;
   log.AddLogLine("* Check for new version");
   log.AddLogLine(" Current Date Version : " + core::FormatDate(kVersionDateMask, info.creationDate));
@@ -94,7 +97,7 @@ bool CheckForNewVersion(session::Session& session, core::Questions& questions, b
   // Every way the version file cannot be had is told as the site not answering, from the
   // button only.
   const auto unreachable = [&] {
-    if (!automatic) questions.Tell("Erreur", "Impossible d'accéder au fichier, de version, distant !");
+    if (!automatic) questions.Tell(std::string(t(Text::TitleError)), std::string(t(Text::VersionFileUnreachable)));
   };
   const core::TextMacroValues values{info.applicationName, info.applicationVersion, info.scriptName,
                                      info.scriptVersion};
@@ -154,7 +157,7 @@ bool CheckForNewVersion(session::Session& session, core::Questions& questions, b
   }
   if (newAddress) {
     // Where « Oui » leads, on a line of its own: the version file often comes over plain http.
-    if (questions.Ask("Info", "Nouvelle version disponible ! Voulez-vous la télécharger ?\n" + *newAddress)) {
+    if (questions.Ask(std::string(t(Text::TitleInfo)), t(Text::VersionAvailable, *newAddress))) {
       // From the button the wizard ends; the start-up check goes on into the wizard.
       if (sys.shell.OpenDefault(*newAddress)) return !automatic;
       log.AddLogLine("! Can't open " + *newAddress);
@@ -163,7 +166,7 @@ bool CheckForNewVersion(session::Session& session, core::Questions& questions, b
   }
   if (!automatic) {
     log.AddLogLine(" No new version !");
-    questions.Tell("Info", "Pas de nouvelle version détectée ! ");
+    questions.Tell(std::string(t(Text::TitleInfo)), std::string(t(Text::VersionNone)));
   }
   return false;
 }

@@ -130,7 +130,7 @@ bool WriteFileBuffer(Package& package, platform::FileSystem& files, const std::s
 bool ExtractFile(Package& package, platform::FileSystem& files, core::Log& log, const FileEntry* entry,
                  const std::string& destination, bool memoryOnly) {
   if (entry == nullptr) {
-    log.AddProgressLine("! Erreur sythème");
+    log.AddProgressLine(log.texts(core::Text::ProgressInternalError));
     return false;
   }
   if (!LoadStoredBytes(package, files, log, package.executablePath, entry->packedSize, entry->dataOffset))

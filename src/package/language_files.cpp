@@ -70,8 +70,8 @@ std::vector<int> FilesForTarget(const std::vector<FileEntry>& files, std::int32_
 
 std::string CopySubFolder(const FileEntry& file) { return file.language.empty() ? "" : file.language + "\\"; }
 
-std::string LanguageNote(const FileEntry& file) {
-  return file.language.empty() ? "" : ", langue " + core::LanguageDisplayName(file.language);
+std::string LanguageNote(const core::Texts& texts, const FileEntry& file) {
+  return file.language.empty() ? "" : texts(core::Text::LanguageNote, core::LanguageDisplayName(texts, file.language));
 }
 
 }  // namespace velu::package

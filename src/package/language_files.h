@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/texts.h"
 #include "package/package.h"
 
 namespace velu::package {
@@ -65,6 +66,6 @@ std::string CopySubFolder(const FileEntry& file);
 
 // What the file page and the progress list add after a language file's name: ", langue " and
 // the language as the target page names it (", langue deu", ", langue Français"); "" otherwise.
-std::string LanguageNote(const FileEntry& file);
+std::string LanguageNote(const core::Texts& texts, const FileEntry& file);
 
 }  // namespace velu::package

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/texts.h"
+
 namespace velu::package {
 
 // Package flag bits.
@@ -14,6 +16,10 @@ inline constexpr std::int32_t RestartJawsDefault = 0x01;
 inline constexpr std::int32_t OfferVersionCheck = 0x02;
 inline constexpr std::int32_t CheckVersionAtStart = 0x08;
 inline constexpr std::int32_t Certified = 0x20;
+// The wizard's language as the author chose it (InstallerLanguage): neither bit is French, as
+// every package made before the choice existed; "auto" follows Windows' display language.
+inline constexpr std::int32_t InstallerLanguageAuto = 0x100;
+inline constexpr std::int32_t InstallerLanguageEnglish = 0x200;
 }  // namespace package_flags
 
 // FileEntry flag bits.
@@ -68,6 +74,14 @@ struct Package {
   std::vector<std::uint8_t> packedBuffer;
   bool unlocked = false;                 // the package password was given
 };
+
+// The wizard's language the author chose: French without either bit; "auto" wins over English
+// should a package carry both (velupack writes at most one).
+inline core::LanguageChoice InstallerLanguageOf(const PackageInfo& info) {
+  if ((info.packageFlags & package_flags::InstallerLanguageAuto) != 0) return core::LanguageChoice::Auto;
+  if ((info.packageFlags & package_flags::InstallerLanguageEnglish) != 0) return core::LanguageChoice::English;
+  return core::LanguageChoice::French;
+}
 
 // The name of script group `index`, or "" when the package has no such group.
 inline std::string GroupName(const Package& package, std::int32_t index) {

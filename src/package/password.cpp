@@ -18,16 +18,19 @@ bool PasswordMatches(platform::Crypto& crypto, const std::string& passwordHash, 
 }
 
 void AskPackagePassword(Package& package, platform::Ui& ui, platform::Crypto& crypto,
-                        platform::Clock& clock, FileListView& view) {
+                        platform::Clock& clock, FileListView& view, const core::Texts& texts) {
   const bool anyProtected = std::any_of(package.files.begin(), package.files.end(),
                                         [](const FileEntry& e) { return e.Has(file_flags::Protected); });
   if (!anyProtected || package.unlocked) return;
 
-  const std::string entered = ui.AskText("Protection des fichiers", "Saisissez le mot de passe");
+  const std::string entered =
+      ui.AskText(std::string(texts(core::Text::PasswordTitle)), std::string(texts(core::Text::PasswordPrompt)),
+                 std::string(texts(core::Text::DialogOk)), std::string(texts(core::Text::DialogCancel)));
   if (PasswordMatches(crypto, package.info.passwordHash, entered)) package.unlocked = true;
 
   if (!package.unlocked) {
-    ui.ShowMessage("Erreur", "Le mot de passe est Incorrect !", platform::MessageButtons::Ok);
+    ui.ShowMessage(std::string(texts(core::Text::TitleError)), std::string(texts(core::Text::PasswordWrong)),
+                   platform::MessageButtons::Ok);
     clock.Sleep(2000);
     return;  // nothing changed: the list keeps the user's choices
   }

@@ -1,6 +1,7 @@
 // The package password: reveals the files marked Protected once the user has given it.
 #pragma once
 
+#include "core/texts.h"
 #include "package/package.h"
 #include "platform/platform.h"
 
@@ -20,7 +21,7 @@ class FileListView {
 // (over its Windows-1252 bytes) is the package's passwordHash, or when both are empty. A wrong
 // entry shows the error box, then pauses two seconds.
 void AskPackagePassword(Package& package, platform::Ui& ui, platform::Crypto& crypto,
-                        platform::Clock& clock, FileListView& view);
+                        platform::Clock& clock, FileListView& view, const core::Texts& texts);
 
 // True when `password` (UTF-8) unlocks a package whose digest is `passwordHash`.
 bool PasswordMatches(platform::Crypto& crypto, const std::string& passwordHash, const std::string& password);

@@ -103,6 +103,12 @@ class Shell {
   virtual std::string CurrentFolder() = 0;   // without a final "\" (unless a root)
   // Opens a document or web address with the system's default action; false on failure.
   virtual bool OpenDefault(const std::string& target) = 0;
+  // The user's display language (the language Windows shows its own texts in), as a Windows
+  // language identifier: primary language in the low 10 bits (0x0C French), region above.
+  virtual std::uint16_t DisplayLanguage() = 0;
+  // The words of the program's command line after the program's own name, as Windows splits
+  // them (quotes removed).
+  virtual std::vector<std::string> Arguments() = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -279,7 +285,7 @@ struct Event {
 };
 
 // Keyboard shortcuts of the main window: taken before the focused control sees the key.
-enum class Key { F1, F2, F10, A, P, S, Enter, Applications };
+enum class Key { F1, F2, F10, A, B, N, P, S, Enter, Applications };
 namespace modifiers {
 inline constexpr int None = 0;
 inline constexpr int Alt = 1;
@@ -317,6 +323,7 @@ class Ui {
   virtual std::string Title() = 0;
 
   virtual bool Exists(Control control) = 0;
+  // A list's text is its column's title.
   virtual void SetText(Control control, const std::string& text) = 0;
   virtual std::string Text(Control control) = 0;
   virtual void SetVisible(Control control, bool visible) = 0;
@@ -364,8 +371,10 @@ class Ui {
                                     MessageButtons buttons) = 0;
   // The folder chooser: the chosen folder with a final "\", or "" when cancelled.
   virtual std::string ChooseFolder(const std::string& title, const std::string& initial) = 0;
-  // The one-line input dialog (unmasked): the text typed, or "" when cancelled.
-  virtual std::string AskText(const std::string& title, const std::string& prompt) = 0;
+  // The one-line input dialog (unmasked), with its two buttons' captions: the text typed, or ""
+  // when cancelled.
+  virtual std::string AskText(const std::string& title, const std::string& prompt, const std::string& okCaption,
+                              const std::string& cancelCaption) = 0;
   // Opens the popup menu at the main window's top-left corner plus (dx, dy); the chosen item
   // arrives later as a CommandEvent.
   virtual void ShowPopupMenu(const std::vector<MenuItem>& items, int dx, int dy) = 0;

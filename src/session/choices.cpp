@@ -28,7 +28,7 @@ jaws::JawsInstallation TargetInstallation(const Session& session, const Choices&
     return target;
   }
   const std::string& code = choices.target.language;
-  target.language = code.empty() ? "" : core::LanguageDisplayName(code);
+  target.language = code.empty() ? "" : core::LanguageDisplayName(session.texts, code);
   // Without a language the settings folder itself, not a path with a doubled separator.
   target.destinationFolder = code.empty() ? target.scriptBasePath : target.scriptBasePath + code + "\\";
   return target;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/texts.h"
 #include "jaws/installation.h"
 #include "jaws/restart.h"
 #include "package/language_files.h"
@@ -22,19 +23,18 @@ enum class Action { None, Install, InstallAfterBackup, CopyToFolder, RemoveAssoc
 // page's prompt, the action button's caption. The combo is filled from this table and its rows
 // carry the action: a text is never read back.
 struct ActionRow {
-  std::string_view text;
+  core::Text text;
   Action action;
-  std::string_view destinationPrompt;
-  std::string_view buttonCaption;
+  core::Text destinationPrompt;
+  core::Text buttonCaption;
 };
 inline constexpr std::array<ActionRow, 4> kActions = {{
-    {"Installer les fichiers", Action::Install, "Sélectionner le dossier d'installation : ", "Installer"},
-    {"Installer les fichiers après la sauvegarde des anciens scrips", Action::InstallAfterBackup,
-     "Sélectionner le dossier d'installation : ", "Installer"},
-    {"Copier les fichiers dans un dossier", Action::CopyToFolder, "Sélectionner le dossier pour la copie : ",
-     "Copier"},
-    {"Retirer l'association du Default.JSS", Action::RemoveAssociation,
-     "Sélectionner le dossier d'où doit être retirer l'association : ", "Retirer"},
+    {core::Text::ActionInstall, Action::Install, core::Text::DestinationPromptInstall, core::Text::ActionButtonInstall},
+    {core::Text::ActionInstallAfterBackup, Action::InstallAfterBackup, core::Text::DestinationPromptInstall,
+     core::Text::ActionButtonInstall},
+    {core::Text::ActionCopy, Action::CopyToFolder, core::Text::DestinationPromptCopy, core::Text::ActionButtonCopy},
+    {core::Text::ActionRemove, Action::RemoveAssociation, core::Text::DestinationPromptRemove,
+     core::Text::ActionButtonRemove},
 }};
 // The row of `action`, or nullptr for Action::None.
 const ActionRow* ActionRowOf(Action action);

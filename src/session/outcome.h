@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/texts.h"
+
 namespace velu::session {
 
 struct Outcome {
@@ -14,12 +16,12 @@ struct Outcome {
   bool Succeeded() const { return failedSteps.empty(); }
 };
 
-// The final message: "Info" with the success text, or "Erreur" listing the failed steps.
-inline constexpr const char* kSuccessText = "Toutes les opérations ont été éffectué avec succés !";
-inline std::string FailureText(const Outcome& outcome) {
-  std::string text = "Des erreurs se sont produites : \n";
-  for (const std::string& step : outcome.failedSteps) text += step;
-  return text + "Les scripts risquent de ne pas fonctionner correctement.";
+// The final message's text when a step failed: the failed steps listed (the success has its own
+// text, core::Text::SuccessBox).
+inline std::string FailureText(const core::Texts& texts, const Outcome& outcome) {
+  std::string steps;
+  for (const std::string& step : outcome.failedSteps) steps += step;
+  return texts(core::Text::ErrorsBox, steps);
 }
 
 }  // namespace velu::session

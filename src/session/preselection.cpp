@@ -65,7 +65,7 @@ Target PreselectedTarget(const Session& session, Action action) {
   if (entry->kind == jaws::InstallationKind::ChosenFolder) {
     target.folder = core::WithTrailingSeparator(session.sys.shell.CurrentFolder());
   } else {
-    target.language = PreselectedLanguage(*entry);
+    target.language = PreselectedLanguage(*entry, core::JawsLanguageOf(session.texts.language));
   }
   return target;
 }

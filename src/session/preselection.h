@@ -27,7 +27,8 @@ int PreselectedInstallation(const std::vector<jaws::JawsInstallation>& installat
 // The language folders of an installation, lower-cased, in their order.
 std::vector<std::string> LanguageCodes(const jaws::JawsInstallation& installation);
 // The language preselected: `wanted` when the installation has it, else French ("fra"), else its
-// first language; "" when it has none.
+// first language; "" when it has none. The wizard and a run without a window want the folder of
+// the wizard's own language (core::JawsLanguageOf: "fra" for French, "enu" for English).
 std::string PreselectedLanguage(const jaws::JawsInstallation& installation, std::string_view wanted = "fra");
 // The target preselected for `action`: for a copy, the chosen-folder entry with the folder the
 // program was started from; otherwise the preselected installation in its preselected language.

@@ -22,9 +22,14 @@ struct Session {
 
   platform::Platform sys;  // the operating system seam
   core::Log log;           // the log list and the progress list
+  core::Texts& texts = log.texts;  // the user's language (the log holds it for its progress lines)
 
   std::string executablePath;
   std::string windowsLanguage;
+  // What decides the user's language before the package's own choice is known: Windows' display
+  // language and the command line's /ui=.
+  bool windowsIsFrench = true;
+  core::LanguageChoice commandLineLanguage = core::LanguageChoice::Auto;
   core::FolderBases bases;
   package::Package package;  // read at start; the files' bytes come from package::FileBytes
   // Highest version first, shared settings among them, the chosen-folder entry last.

@@ -13,6 +13,8 @@
 
 namespace velu::wizard {
 
+using core::Text;
+
 using platform::Command;
 using platform::Control;
 
@@ -30,7 +32,8 @@ void OpenSite(Wizard& w, const std::string& site) {
 
 void Browse(Wizard& w) {
   platform::Ui& ui = w.ui();
-  const std::string folder = ui.ChooseFolder(ui.Text(Control::FolderLabel), ui.Text(Control::FolderField));
+  const std::string folder =
+      ui.ChooseFolder(std::string(w.session.texts(core::Text::FolderChooserTitle)), ui.Text(Control::FolderField));
   if (!folder.empty()) ui.SetText(Control::FolderField, core::WithTrailingSeparator(folder));
 }
 
@@ -53,11 +56,14 @@ void ViewSelectedFile(Wizard& w) {
 
 }  // namespace
 
-std::vector<platform::Shortcut> Shortcuts() {
+std::vector<platform::Shortcut> Shortcuts(core::Language language) {
+  // Next and Back follow their captions' access keys: « &Suivant » « &Précédent », "&Next" "&Back".
+  const bool english = language == core::Language::English;
   using platform::Key;
   namespace mod = platform::modifiers;
   return {{Key::F1, mod::Alt, Command::ShowLog},    {Key::A, mod::Ctrl, Command::CheckAll},
-          {Key::S, mod::Alt, Command::Next},        {Key::P, mod::Alt, Command::Back},
+          {english ? Key::N : Key::S, mod::Alt, Command::Next},
+          {english ? Key::B : Key::P, mod::Alt, Command::Back},
           {Key::Applications, mod::None, Command::ShowContextMenu},
           {Key::F10, mod::Shift, Command::ShowContextMenu},
           {Key::F1, mod::None, Command::Help},      {Key::Enter, mod::None, Command::Next},
@@ -136,7 +142,7 @@ void OnCommand(Wizard& w, Command command) {
     case Command::EnterPassword: {
       FilePageView view(w);
       platform::Platform& sys = w.session.sys;
-      package::AskPackagePassword(w.session.package, sys.ui, sys.crypto, sys.clock, view);
+      package::AskPackagePassword(w.session.package, sys.ui, sys.crypto, sys.clock, view, w.session.texts);
       break;
     }
     case Command::ToggleCompile:

@@ -9,7 +9,7 @@
 namespace velu::wizard {
 
 // The window-wide keyboard shortcuts and the command each one gives.
-std::vector<platform::Shortcut> Shortcuts();
+std::vector<platform::Shortcut> Shortcuts(core::Language language);
 
 // An event of a control: buttons and check boxes act on a click, the version combo on a
 // selection change; other events (the focus moving, say) start nothing.

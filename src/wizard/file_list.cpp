@@ -11,6 +11,7 @@
 
 namespace velu::wizard {
 
+using core::Text;
 using platform::Command;
 using platform::Control;
 using session::Action;
@@ -75,15 +76,15 @@ int KeepUserMarks(Wizard& w) {
 void FillFilePage(Wizard& w) {
   platform::Ui& ui = w.ui();
   const Action action = w.choices.action;
-  const std::string start =
-      "Groupe de fichiers scripts, de Jaws " + package::GroupName(w.session.package, w.choices.group);
-  std::string heading = "Fichiers a traiter";
+  const core::Texts& t = w.session.texts;
+  const std::string group = package::GroupName(w.session.package, w.choices.group);
+  std::string heading(t(Text::FileListHeadingDefault));
   if (action == Action::CopyToFolder) {
-    heading = start + ", à copier";
+    heading = t(Text::FileListHeadingCopy, group);
   } else if (session::IsInstall(action)) {
-    heading = start + ", à installer";
+    heading = t(Text::FileListHeadingInstall, group);
   } else if (action == Action::RemoveAssociation) {
-    heading = start + ", pour retirer l'association avec le Default.JSS";
+    heading = t(Text::FileListHeadingRemove, group);
   }
   ui.SetText(Control::FileListHeading, heading);
   ui.SetEnabled(Control::AliasField, action != Action::CopyToFolder);
@@ -117,27 +118,39 @@ std::string RowText(const Wizard& w, int entry) {
   const package::FileEntry& file = w.session.package.files[static_cast<std::size_t>(entry)];
   const FileMarks::Refusals refused = RefusalsOf(w, entry);
   const Action action = w.choices.action;
-  std::string text = file.name + package::LanguageNote(file);
+  const core::Texts& t = w.session.texts;
+  std::string text = file.name + package::LanguageNote(t, file);
   if (action != Action::CopyToFolder && action != Action::RemoveAssociation) {
-    if (file.Has(flags::Optional)) text += ", optionnel";
+    if (file.Has(flags::Optional)) text += t(Text::RowOptional);
     if (file.Has(flags::Compile)) {
-      text += refused.compile ? ", Ne pas compiler" : ", A compiler en " + OrdinalText(file.compileOrder);
+      text += refused.compile ? std::string(t(Text::RowNotCompiled))
+                              : t(Text::RowCompileOrder, OrdinalText(t, file.compileOrder));
     }
     if (file.Has(flags::AssociateDefaultJss)) {
-      text += refused.association ? ", Ne pas autoriser l'association avec le Default.JSS"
-                                  : ", Autoriser l'association avec le Default.JSS et compiler en " +
-                                        OrdinalText(file.compileOrder);
+      text += refused.association ? std::string(t(Text::RowNotMerged))
+                                  : t(Text::RowMergeAndCompile, OrdinalText(t, file.compileOrder));
     }
   }
   // The script folder itself goes unsaid; any other folder is named, the script folder's macro
   // left out. The macro is matched in any case, as it is when the file is installed.
   std::string folder = text::ReplaceAllNoCase(file.destination, kScriptFolderMacro, "");
   if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  if (!folder.empty()) text += ", dans " + folder;
+  if (!folder.empty()) text += t(Text::RowFolder, folder);
   return text;
 }
 
-std::string OrdinalText(std::int32_t n) { return n == 1 ? "premier" : text::Dec(n) + "ème"; }
+std::string OrdinalText(const core::Texts& texts, std::int32_t n) {
+  if (n == 1) return std::string(texts(Text::OrdinalFirst));
+  // English: 11th, 12th, 13th, else by the last digit (21st, 22nd, 23rd); French: "ème" for all.
+  const std::int64_t magnitude = n < 0 ? -static_cast<std::int64_t>(n) : n;
+  Text suffix = Text::OrdinalNumberTh;
+  if (magnitude % 100 < 11 || magnitude % 100 > 13) {
+    if (magnitude % 10 == 1) suffix = Text::OrdinalNumberSt;
+    if (magnitude % 10 == 2) suffix = Text::OrdinalNumberNd;
+    if (magnitude % 10 == 3) suffix = Text::OrdinalNumberRd;
+  }
+  return texts(suffix, text::Dec(n));
+}
 
 int SelectedFileEntry(Wizard& w) {
   platform::Ui& ui = w.ui();
@@ -163,9 +176,9 @@ platform::MenuItem SwitchItem(const Wizard& w, int entry, Command command) {
   const bool removal = w.choices.action == Action::RemoveAssociation;
   const bool enabled = !removal && file.Has(compile ? flags::Compile : flags::AssociateDefaultJss);
   const bool isRefused = compile ? refused.compile : refused.association;
-  std::string text = compile ? "Ne pas compiler" : "Ne pas autoriser l'association avec le Default.JSS";
-  if (enabled && isRefused) text = compile ? "A compiler" : "Autoriser l'association avec le Default.JSS";
-  return {command, text, enabled};
+  Text text = compile ? Text::MenuDoNotCompile : Text::MenuDoNotMerge;
+  if (enabled && isRefused) text = compile ? Text::MenuCompile : Text::MenuMerge;
+  return {command, std::string(w.session.texts(text)), enabled};
 }
 
 }  // namespace
@@ -174,7 +187,7 @@ void ShowFileContextMenu(Wizard& w) {
   if (w.currentPage != Control::FilePage) return;
   const int entry = SelectedFileEntry(w);
   if (entry < 0) return;
-  w.ui().ShowPopupMenu({{Command::ViewFile, "Visualiser", true},
+  w.ui().ShowPopupMenu({{Command::ViewFile, std::string(w.session.texts(Text::MenuView)), true},
                         {Command::None, "", true},
                         SwitchItem(w, entry, Command::ToggleCompile),
                         SwitchItem(w, entry, Command::ToggleAssociation)},
@@ -204,12 +217,12 @@ void CheckAll(Wizard& w) {
   for (int row = 0; row < rows; ++row) ui.SetRowChecked(Control::FileList, row, true);
 }
 
-std::string AliasRefusedText(const std::string& alias, char character) {
+std::string AliasRefusedText(const core::Texts& texts, const std::string& alias, char character) {
   const auto c = static_cast<unsigned char>(character);
-  const std::string what = c < 0x20 || c == 0x7F ? "un caractère de contrôle"
-                                                 : "le caractère \"" + std::string(1, character) + "\"";
-  return "L'alias \"" + alias + "\" contient " + what + " qui n'est pas autorisé !\n"
-         "Un alias ne peut contenir ni crochet, ni signe égal, ni caractère de contrôle.";
+  const std::string what = c < 0x20 || c == 0x7F ? std::string(texts(Text::AliasControlCharacter))
+                                                 : texts(Text::AliasCharacter, std::string(1, character));
+  // One pass: an alias holding "%2" stays as typed.
+  return texts(Text::AliasRefused, alias, what);
 }
 
 bool AliasesAccepted(Wizard& w) {
@@ -219,7 +232,8 @@ bool AliasesAccepted(Wizard& w) {
     const std::optional<char> character = merge::AliasForbiddenCharacter(alias);
     if (!character) continue;
     w.session.log.AddLogLine("! Refused alias " + alias + " : a character an ini key cannot hold");
-    ui.ShowMessage("Erreur", AliasRefusedText(alias, *character), platform::MessageButtons::Ok);
+    ui.ShowMessage(std::string(w.session.texts(Text::TitleError)), AliasRefusedText(w.session.texts, alias, *character),
+                   platform::MessageButtons::Ok);
     // Back where the alias is corrected, also when the window comes back from the box.
     w.focus.pendingFocus = Control::None;
     w.focus.focusCountdown = 0;

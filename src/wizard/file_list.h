@@ -21,8 +21,8 @@ void FillFileList(Wizard& w, int keepFile);
 
 // The text of the row of package file `entry`, for the chosen action and the user's switches.
 std::string RowText(const Wizard& w, int entry);
-// "premier" for 1, otherwise the number followed by "ème".
-std::string OrdinalText(std::int32_t n);
+// "premier" ("first") for 1, otherwise the number with its suffix ("2ème", "2nd", "11th").
+std::string OrdinalText(const core::Texts& texts, std::int32_t n);
 
 // The package file of the selected row (row 0 is selected when none is), or -1 when the list is
 // empty or the row names no file.
@@ -42,7 +42,7 @@ void CheckAll(Wizard& w);
 // focus goes back to the alias field. The copy action declares no alias and is never stopped.
 bool AliasesAccepted(Wizard& w);
 // The text of that box for `alias` and its forbidden character.
-std::string AliasRefusedText(const std::string& alias, char character);
+std::string AliasRefusedText(const core::Texts& texts, const std::string& alias, char character);
 
 // Leaving the file page: forwards only once the aliases are accepted. Writes the rows as the
 // choices' files (in the list's order, with their ticks and the user's switches) and the alias

@@ -9,6 +9,8 @@
 
 namespace velu::wizard {
 
+using core::Text;
+
 using platform::Control;
 
 namespace {
@@ -20,16 +22,14 @@ bool OneGroup(const Wizard& w) { return w.session.package.groups.size() <= 1; }
 void WarnAboutSharedSettings(Wizard& w) {
   const jaws::JawsInstallation* target = session::ChosenEntry(w.session, w.choices.target);
   if (target == nullptr || target->kind != jaws::InstallationKind::SharedSettings) return;
-  w.ui().ShowMessage("Info",
-                     "Vous avez selectionné un dossier de paramètres partagés.\nLes modifications vont affecter "
-                     "les fonctionnalités \n de tous les utilisateurs de cet ordinateur !",
-                     platform::MessageButtons::Ok);
+  w.ui().ShowMessage(std::string(w.session.texts(core::Text::TitleInfo)),
+                     std::string(w.session.texts(core::Text::SharedSettingsWarning)), platform::MessageButtons::Ok);
 }
 
 void FillProgressPage(Wizard& w, Arrival) {
   if (w.operationsDone) return;
   const session::ActionRow* action = session::ActionRowOf(w.choices.action);
-  w.ui().SetText(Control::ActionButton, std::string(action != nullptr ? action->buttonCaption : ""));
+  w.ui().SetText(Control::ActionButton, action != nullptr ? std::string(w.session.texts(action->buttonCaption)) : "");
   WriteSummary(w);
 }
 
@@ -148,7 +148,7 @@ void GoBack(Wizard& w) {
 void ReturnToPageInUse(Wizard& w) {
   const PageDescription* page = FindPage(w.memPageInUse);
   Enter(w, page != nullptr ? *page : kPageTable.front(), Arrival::Return);
-  w.ui().SetTitle("VeLu pour " + w.session.package.info.applicationName);
+  w.ui().SetTitle(w.session.texts(core::Text::WindowTitle, w.session.package.info.applicationName));
 }
 
 void ShowLog(Wizard& w) {

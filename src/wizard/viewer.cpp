@@ -10,6 +10,7 @@
 
 namespace velu::wizard {
 
+using core::Text;
 using platform::Control;
 
 namespace {
@@ -30,17 +31,19 @@ void ShowViewer(Wizard& w, const std::string& caption, const std::string& name,
 
 }  // namespace
 
-std::string HelpFor(Control pageInUse, const std::string& programName) {
+std::string HelpFor(const core::Texts& texts, Control pageInUse, const std::string& programName) {
   const PageDescription* page = FindPage(pageInUse);
   if (page == nullptr) page = &Pages().front();
-  std::string help(HelpSection(page->helpSection));
-  if (page == &Pages().front()) help += text::ReplaceAll(LicenceText(), "%1", programName);
-  return help + std::string(MakerNotice());
+  std::string help(HelpSection(texts, page->helpSection));
+  if (page == &Pages().front()) help += core::FillPlaceholders(LicenceText(texts), {programName});
+  return help + std::string(MakerNotice(texts));
 }
 
 void ShowHelp(Wizard& w) {
-  w.ui().SetTitle("VeLu - Aide ");
-  ShowViewer(w, "Source", "Aide logicielle", "Aide", HelpFor(w.memPageInUse, "VeLu"));
+  const core::Texts& t = w.session.texts;
+  w.ui().SetTitle(std::string(t(Text::WindowTitleHelp)));
+  ShowViewer(w, std::string(t(Text::ViewerCaptionHelp)), std::string(t(Text::ViewerNameHelp)),
+             std::string(t(Text::AccessibleNameHelp)), HelpFor(t, w.memPageInUse, "VeLu"));
 }
 
 void ShowFile(Wizard& w, int fileIndex) {
@@ -49,16 +52,17 @@ void ShowFile(Wizard& w, int fileIndex) {
   ui.SetText(Control::ViewerText, "");
   if (fileIndex >= 0 && static_cast<std::size_t>(fileIndex) < package.files.size()) {
     const package::FileEntry& file = package.files[static_cast<std::size_t>(fileIndex)];
-    ui.SetTitle("VeLu - Visualisation de fichier");
+    ui.SetTitle(std::string(w.session.texts(Text::WindowTitleViewer)));
     if (const auto bytes = package::FileBytes(package, w.session.sys.files, w.session.log, file)) {
       // The file's Windows-1252 text, up to its first zero byte (a compiled script shows its
       // readable head only).
       const std::string head(bytes->begin(), std::find(bytes->begin(), bytes->end(), std::uint8_t{0}));
-      ShowViewer(w, "Fichier interne :", file.name, file.name, text::Cp1252ToUtf8(head));
+      ShowViewer(w, std::string(w.session.texts(Text::ViewerCaptionFile)), file.name, file.name, text::Cp1252ToUtf8(head));
       return;
     }
   }
-  ui.ShowMessage("Erreur", "Impossible d'accéder au fichier !", platform::MessageButtons::Ok);
+  ui.ShowMessage(std::string(w.session.texts(Text::TitleError)), std::string(w.session.texts(Text::ViewerFileError)),
+                 platform::MessageButtons::Ok);
   ReturnToPageInUse(w);
 }
 

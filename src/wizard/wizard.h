@@ -79,6 +79,7 @@ struct Wizard {
   FocusState focus;
   FileMarks fileMarks;
   int aliasGroup = -1;  // the group whose aliases were last put into the alias field
+  std::vector<std::string> languageCodes;  // the language combo's rows: their codes, by row data
   bool operationsDone = false;
   bool quitRequested = false;
   OperationsHooks* operations = nullptr;  // none in tests that only walk the pages

@@ -11,6 +11,8 @@
 
 namespace velu::wizard {
 
+using core::Text;
+
 using platform::Control;
 using session::Action;
 
@@ -37,9 +39,6 @@ void ShowAndEnable(platform::Ui& ui, Control control, bool on) {
 
 bool IsBlank(const std::string& s) { return text::Trim(s).empty(); }
 
-// Qualifies the author of a certified package in the summary.
-constexpr const char* kCertifiedWord = "officiel";
-
 // The group's aliases go into the alias field when the group changes (the first time included),
 // never merely because the group is read again: a typed alias must reach ConfigNames.Ini.
 void ShowGroupAliases(Wizard& w, int group) {
@@ -57,6 +56,15 @@ int InstallationOfRow(Wizard& w, int row) {
   const std::int64_t index = ui.RowData(Control::VersionCombo, row);
   return index >= 0 && static_cast<std::size_t>(index) < w.session.installations.size() ? static_cast<int>(index)
                                                                                           : -1;
+}
+
+// The language code a row of the language combo stands for, or "".
+std::string LanguageOfRow(Wizard& w, int row) {
+  platform::Ui& ui = w.ui();
+  if (row < 0 || row >= ui.RowCount(Control::LanguageCombo)) return {};
+  const std::int64_t k = ui.RowData(Control::LanguageCombo, row);
+  return k >= 0 && static_cast<std::size_t>(k) < w.languageCodes.size() ? w.languageCodes[static_cast<std::size_t>(k)]
+                                                                        : std::string();
 }
 
 }  // namespace
@@ -88,36 +96,73 @@ void ShowPage(Wizard& w, Control page, int buttonSet, Control focusNow) {
   for (const ButtonBit& b : kButtons) {
     if ((buttonSet & b.bit) == 0) ShowAndEnable(ui, b.control, false);
   }
-  ui.SetStatusText("VeLu");
+  ui.SetStatusText(std::string(w.session.texts(Text::StatusText)));
 }
 
 void LogPages::ShowPage(Control page, int buttonSet, Control focusNow) {
   wizard::ShowPage(wizard_, page, buttonSet, focusNow);
 }
 
+void SetControlTexts(platform::Ui& ui, const core::Texts& texts) {
+  struct Caption {
+    Control control;
+    Text text;
+  };
+  static constexpr std::array<Caption, 25> kCaptions = {{
+      {Control::ScriptLabel, Text::LabelScript},
+      {Control::AuthorLabel, Text::LabelAuthor},
+      {Control::ContactLabel, Text::LabelContact},
+      {Control::RecommendationLabel, Text::LabelRecommended},
+      {Control::AuthorSiteButton, Text::ButtonAuthorSite},
+      {Control::ApplicationSiteButton, Text::ButtonApplicationSite},
+      {Control::VersionCheckButton, Text::ButtonVersionCheck},
+      {Control::ActionPrompt, Text::ActionPrompt},
+      {Control::RestartCheckBox, Text::RestartCheckBox},
+      {Control::SharedFoldersCheckBox, Text::SharedFoldersCheckBox},
+      {Control::LanguageLabel, Text::LanguageLabel},
+      {Control::FolderLabel, Text::FolderLabel},
+      {Control::BrowseButton, Text::BrowseButton},
+      {Control::GroupExplanation, Text::GroupExplanation},
+      {Control::GroupPrompt, Text::GroupPrompt},
+      {Control::ContextMenuButton, Text::ContextMenuButton},
+      {Control::FileListHeading, Text::FileListHeadingInitial},
+      {Control::FileList, Text::FileListColumn},
+      {Control::AliasLabel, Text::AliasLabel},
+      {Control::ProgressHeading, Text::ProgressHeading},
+      {Control::ActionButton, Text::ButtonActionInitial},
+      {Control::NextButton, Text::ButtonNext},
+      {Control::HelpButton, Text::ButtonHelp},
+      {Control::BackButton, Text::ButtonBack},
+      {Control::CancelButton, Text::ButtonCancel},
+  }};
+  for (const Caption& c : kCaptions) ui.SetText(c.control, std::string(texts(c.text)));
+  // No label comes before the log: named for a screen reader.
+  ui.SetAccessibleName(Control::LogList, std::string(texts(Text::AccessibleNameLog)));
+}
+
 void FillWelcomePage(Wizard& w) {
   platform::Ui& ui = w.ui();
   const package::PackageInfo& info = w.session.package.info;
-  std::string welcome =
-      "Bienvenue dans l'assistant d'installation de scripts pour la revue d'écran JAWS !\n"
-      "Cet assistant va vous guider durant l'installation des scripts";
-  if (!IsBlank(info.scriptVersion)) welcome += ", version " + info.scriptVersion;
-  welcome += (info.packageFlags & package::package_flags::Certified) != 0 ? ", certifiés par " : ", de ";
-  welcome += info.author + ",";
-  welcome += " permétant l'amélioration de l'accéssibilité de l'application " + info.applicationName;
-  if (!IsBlank(info.applicationVersion)) welcome += " version " + info.applicationVersion;
-  welcome += ".";
+  const core::Texts& t = w.session.texts;
+  std::string welcome = std::string(t(Text::WelcomeHeading)) + std::string(t(Text::WelcomeGuide));
+  if (!IsBlank(info.scriptVersion)) welcome += t(Text::WelcomeScriptVersion, info.scriptVersion);
+  welcome += t((info.packageFlags & package::package_flags::Certified) != 0 ? Text::WelcomeCertifiedBy : Text::WelcomeBy,
+               info.author);
+  std::string application = info.applicationName;
+  if (!IsBlank(info.applicationVersion)) application += t(Text::WelcomeApplicationVersion, info.applicationVersion);
+  welcome += t(Text::WelcomeApplication, application);
+  welcome += t(Text::WelcomeEnd);
   std::string recommendation;
-  if (!IsBlank(info.recommendedJaws)) recommendation += " pour Jaws " + info.recommendedJaws;
-  if (!IsBlank(info.recommendedWith)) recommendation += " avec " + info.recommendedWith;
-  if (!recommendation.empty()) welcome += " Recommandé" + recommendation + ".";
-  if (!IsBlank(info.comments)) welcome += "\nCommentaires : " + info.comments;
+  if (!IsBlank(info.recommendedJaws)) recommendation += t(Text::RecommendedForJaws, info.recommendedJaws);
+  if (!IsBlank(info.recommendedWith)) recommendation += t(Text::RecommendedWith, info.recommendedWith);
+  if (!recommendation.empty()) welcome += t(Text::WelcomeRecommended, recommendation);
+  if (!IsBlank(info.comments)) welcome += t(Text::WelcomeComments, info.comments);
 
   ui.SetText(Control::WelcomeText, welcome);
   ui.SetText(Control::AuthorField, info.author);
   ui.SetText(Control::ContactField, info.contact);
   ui.SetText(Control::ScriptField,
-             info.scriptVersion + " pour " + info.applicationName + " " + info.applicationVersion);
+             t(Text::ScriptFieldText, info.scriptVersion, info.applicationName, info.applicationVersion));
   ui.SetText(Control::RecommendationField, recommendation);
   ShowAndEnable(ui, Control::VersionCheckButton,
                 (info.packageFlags & package::package_flags::OfferVersionCheck) != 0);
@@ -130,7 +175,7 @@ void FillActionCombo(Wizard& w) {
   int preselected = 0;
   for (const session::ActionRow& row : session::OfferedActions(w.session.package)) {
     if (row.action == session::kPreselectedAction) preselected = ui.RowCount(Control::ActionCombo);
-    ui.AddRow(Control::ActionCombo, std::string(row.text), static_cast<std::int64_t>(row.action));
+    ui.AddRow(Control::ActionCombo, std::string(w.session.texts(row.text)), static_cast<std::int64_t>(row.action));
   }
   ui.SelectRow(Control::ActionCombo, preselected);
   ui.SetChecked(Control::RestartCheckBox,
@@ -154,7 +199,7 @@ void SetDestinationPrompt(Wizard& w, bool preselectFolder) {
   platform::Ui& ui = w.ui();
   const session::ActionRow* row = session::ActionRowOf(w.choices.action);
   if (row == nullptr) return;  // no action: the prompt as it was
-  ui.SetText(Control::DestinationPrompt, std::string(row->destinationPrompt));
+  ui.SetText(Control::DestinationPrompt, std::string(w.session.texts(row->destinationPrompt)));
   const int rows = ui.RowCount(Control::VersionCombo);
   if (row->action == Action::CopyToFolder && preselectFolder && rows > 0) {
     ui.SelectRow(Control::VersionCombo, rows - 1);  // "Choix d'un dossier"
@@ -195,10 +240,12 @@ void RefreshLanguageAndFolder(Wizard& w) {
     ui.SetEnabled(Control::LanguageCombo, false);
     return;
   }
-  // The language shown stays when the newly chosen version has it; French at first.
-  std::string previousLanguage = ui.Text(Control::LanguageCombo);
-  if (previousLanguage.empty()) previousLanguage = "Français";
+  // The language shown stays when the newly chosen version has it; at first the wizard's own
+  // language.s folder (core::JawsLanguageOf). Rows are told apart by their code.
+  std::string previousLanguage = LanguageOfRow(w, ui.SelectedRow(Control::LanguageCombo));
+  if (previousLanguage.empty()) previousLanguage = core::JawsLanguageOf(w.session.texts.language);
   ui.ClearRows(Control::LanguageCombo);
+  w.languageCodes.clear();
 
   const int index = InstallationOfRow(w, selected);
   std::vector<std::string> codes;
@@ -206,11 +253,13 @@ void RefreshLanguageAndFolder(Wizard& w) {
   if (index >= 0) {
     const jaws::JawsInstallation& entry = w.session.installations[static_cast<std::size_t>(index)];
     codes = session::LanguageCodes(entry);
-    preselected = session::PreselectedLanguage(entry, core::LanguageCode(previousLanguage));
+    preselected = session::PreselectedLanguage(entry, previousLanguage);
   }
+  w.languageCodes = codes;
   int row = 0;
   for (std::size_t k = 0; k < codes.size(); ++k) {
-    ui.AddRow(Control::LanguageCombo, core::LanguageDisplayName(codes[k]), static_cast<std::int64_t>(k));
+    ui.AddRow(Control::LanguageCombo, core::LanguageDisplayName(w.session.texts, codes[k]),
+              static_cast<std::int64_t>(k));
     if (codes[k] == preselected) row = static_cast<int>(k);
   }
   ui.SelectRow(Control::LanguageCombo, row);
@@ -231,7 +280,7 @@ void ReadTarget(Wizard& w) {
   } else if (entry->kind == jaws::InstallationKind::ChosenFolder) {
     target.folder = ui.Text(Control::FolderField);
   } else {
-    target.language = core::LanguageCode(ui.Text(Control::LanguageCombo));
+    target.language = LanguageOfRow(w, ui.SelectedRow(Control::LanguageCombo));
   }
   w.choices.target = target;
 }
@@ -251,7 +300,7 @@ void FillGroupCombo(Wizard& w) {
   if (preselected < 0) preselected = session::PreselectedGroup(w.session.package, w.session.runningJawsVersion);
   ui.ClearRows(Control::GroupCombo);
   for (std::size_t i = 0; i < groups.size(); ++i)
-    ui.AddRow(Control::GroupCombo, "Jaws " + groups[i].name, static_cast<std::int64_t>(i));
+    ui.AddRow(Control::GroupCombo, w.session.texts(Text::GroupRow, groups[i].name), static_cast<std::int64_t>(i));
   if (groups.empty()) return;
   ui.SelectRow(Control::GroupCombo, preselected);
   ShowGroupAliases(w, preselected);
@@ -280,8 +329,9 @@ void WriteSummary(Wizard& w) {
   platform::Ui& ui = w.ui();
   core::Log& log = w.session.log;
   const package::PackageInfo& info = w.session.package.info;
+  const core::Texts& t = w.session.texts;
   const bool certified = (info.packageFlags & package::package_flags::Certified) != 0;
-  std::string author = " Auteur " + std::string(certified ? kCertifiedWord : "") + " :";
+  std::string author(t(certified ? Text::SummaryAuthorCertified : Text::SummaryAuthor));
   // The line names the author; without the name it would announce nobody.
   if (!info.author.empty()) author += " " + info.author;
   const std::string groupName = package::GroupName(w.session.package, w.choices.group);
@@ -291,24 +341,24 @@ void WriteSummary(Wizard& w) {
   const session::ActionRow* action = session::ActionRowOf(w.choices.action);
 
   log.ClearProgress();
-  log.AddProgressLine("* Déscription du groupe de fichiers scripts :");
-  log.AddProgressLine(" Pour l'application : " + info.applicationName + " " + info.applicationVersion);
-  log.AddProgressLine(" Version : " + info.scriptVersion);
+  log.AddProgressLine(t(Text::SummaryHeading));
+  log.AddProgressLine(t(Text::SummaryApplication, info.applicationName, info.applicationVersion));
+  log.AddProgressLine(t(Text::SummaryVersion, info.scriptVersion));
   log.AddProgressLine(author);
-  log.AddProgressLine(" Fonctionnant avec Jaws " + groupName);
+  log.AddProgressLine(t(Text::SummaryGroup, groupName));
   log.AddProgressLine("");
-  log.AddProgressLine("* Dossier de destination : ");
+  log.AddProgressLine(t(Text::SummaryDestination));
   log.AddProgressLine(" " + (chosen ? target.name : std::string()) + ", " + (chosen ? target.language : std::string()));
   log.AddProgressLine(" " + (chosen ? target.destinationFolder : std::string()));
   log.AddProgressLine("");
-  log.AddProgressLine("* " + std::string(action != nullptr ? action->text : ""));
+  log.AddProgressLine("* " + (action != nullptr ? std::string(t(action->text)) : std::string()));
   log.AddProgressLine("");
   ui.MoveCaretToStart(Control::ProgressList);
 }
 
 void RunOperations(Wizard& w) {
   if (w.operations == nullptr || w.operationsDone) return;  // one run per program run
-  w.ui().SetText(Control::CancelButton, "Fermer");
+  w.ui().SetText(Control::CancelButton, std::string(w.session.texts(Text::ButtonClose)));
   ShowOutcome(w, w.operations->RunOperations(w.choices, w.questions));
 }
 
@@ -327,9 +377,11 @@ void ShowOutcome(Wizard& w, const session::Outcome& outcome) {
   ui.Focus(focus);
   for (const Control c : {Control::NextButton, Control::BackButton, Control::ActionButton}) ui.SetEnabled(c, false);
   if (outcome.Succeeded()) {
-    ui.ShowMessage("Info", session::kSuccessText, platform::MessageButtons::Ok);
+    ui.ShowMessage(std::string(w.session.texts(Text::TitleInfo)), std::string(w.session.texts(Text::SuccessBox)),
+                   platform::MessageButtons::Ok);
   } else {
-    ui.ShowMessage("Erreur", session::FailureText(outcome), platform::MessageButtons::Ok);
+    ui.ShowMessage(std::string(w.session.texts(Text::TitleError)), session::FailureText(w.session.texts, outcome),
+                   platform::MessageButtons::Ok);
   }
 }
 

@@ -29,6 +29,11 @@ class LogPages final : public core::Pages {
   Wizard& wizard_;
 };
 
+// Every fixed caption of the window in the user's language (labels, buttons with their access
+// keys, the file list's column, the log's screen-reader name): once the window is built, and
+// again once the package has set the language for good.
+void SetControlTexts(platform::Ui& ui, const core::Texts& texts);
+
 // The welcome text, the fields and the site buttons.
 void FillWelcomePage(Wizard& w);
 

@@ -11,7 +11,8 @@ non-zero when one fails. Its arguments name the programs:
               [--velupack velupack.exe] [--jawssim DIR] [--dpi 144]
 The Wine environment comes from scripts/wine-run.sh (scripts/wine-env.sh). With --dpi other
 than 96 the test runs in a second prefix beside the suite's (<prefix>-<dpi>dpi) set to that DPI,
-on the same display.
+on the same display; a test file that calls harness.main(globals(), english=True) runs in a
+prefix of its own (<prefix>-en) whose Windows speaks English.
 
 Typing: xdotool type gives Wine any character, accents included ("Clé-2024" arrives whole in
 an edit: the harness's own test proves it); key names (Return, Tab, shift+Tab, alt+s, eacute)
@@ -738,9 +739,31 @@ def use_dpi(dpi):
 
 
 # ---------------------------------------------------------------------------------------------
+# Another language: a second prefix whose Windows speaks English
+
+def use_english():
+    """Moves this test file to <prefix>-en, made on first use, where every program runs with
+    LANG=en_US.UTF-8: Windows' display language is English there (US). Must be called before
+    the first program starts."""
+    check(_inspector is None, "use_english must come before the inspector starts")
+    main_prefix = ENV["WINEPREFIX"]
+    prefix = f"{main_prefix}-en"
+    os.makedirs(prefix, exist_ok=True)
+    env = dict(ENV, WINEPREFIX=prefix, LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8")
+    if not os.path.isfile(os.path.join(prefix, "system.reg")):
+        _quiet([WINE64, "wineboot", "-i"], env)
+        _quiet([WINESERVER, "-w"], env)
+    display_file = os.path.join(main_prefix, ".velu-display")
+    if os.path.isfile(display_file):
+        shutil.copyfile(display_file, os.path.join(prefix, ".velu-display"))
+    ENV.update(WINEPREFIX=prefix, LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8")
+    atexit.register(lambda: _quiet([WINESERVER, "-k"], env))
+
+
+# ---------------------------------------------------------------------------------------------
 # Running a test file
 
-def main(namespace):
+def main(namespace, english=False):
     parser = argparse.ArgumentParser()
     parser.add_argument("--velu")
     parser.add_argument("--inspector", required=True)
@@ -763,6 +786,8 @@ def main(namespace):
     if options.dpi != 96:
         script += f"-{options.dpi}dpi"
         use_dpi(options.dpi)
+    if english:
+        use_english()
     Settings.test_name = script
     screens = os.path.join(Settings.build_dir, "e2e-screens")
     if os.path.isdir(screens):  # the screenshots of an earlier run would mislead

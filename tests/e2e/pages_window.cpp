@@ -8,6 +8,7 @@
 
 #include "platform/win32/win32_ui.h"
 #include "wizard/dispatch.h"
+#include "wizard/wizard_pages.h"
 
 namespace {
 
@@ -121,8 +122,10 @@ void Show(velu::win32::Win32Ui& ui, std::size_t at) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   velu::win32::Win32Ui ui;
-  if (ui.BuildMainWindow() || !ui.BuildShortcutsAndMenu(velu::wizard::Shortcuts())) return 1;
+  const velu::core::Texts texts;  // the wizard's French
+  if (ui.BuildMainWindow() || !ui.BuildShortcutsAndMenu(velu::wizard::Shortcuts(texts.language))) return 1;
   ui.SetWordWrap(Control::ViewerText, true);
+  velu::wizard::SetControlTexts(ui, texts);
   Fill(ui);
   ui.ShowMainWindow();
   std::size_t at = 0;

@@ -555,8 +555,10 @@ std::string RecordingUi::ChooseFolder(const std::string& t, const std::string& i
   return a;
 }
 
-std::string RecordingUi::AskText(const std::string& t, const std::string& prompt) {
+std::string RecordingUi::AskText(const std::string& t, const std::string& prompt, const std::string& okCaption,
+                                 const std::string& cancelCaption) {
   asks.emplace_back(t, prompt);
+  askCaptions.emplace_back(okCaption, cancelCaption);
   if (textAnswers.empty()) return {};
   std::string a = textAnswers.front();
   textAnswers.pop_front();

@@ -118,12 +118,16 @@ class FakeShell final : public platform::Shell {
   std::string current = "C:\\Users\\u\\Downloads";
   bool openSucceeds = true;
   std::vector<std::string> opened;
+  std::uint16_t displayLanguage = 0x040C;  // French (France)
+  std::vector<std::string> arguments;
 
   std::string SpecialFolder(platform::SpecialFolderId id) override;
   std::string TempFolder() override { return temp; }
   std::string ExecutablePath() override { return executable; }
   std::string CurrentFolder() override { return current; }
   bool OpenDefault(const std::string& target) override;
+  std::uint16_t DisplayLanguage() override { return displayLanguage; }
+  std::vector<std::string> Arguments() override { return arguments; }
 };
 
 // What a started program does, by its path (case-insensitive).
@@ -272,6 +276,7 @@ class RecordingUi final : public platform::Ui {
   std::vector<platform::Control> focusHistory;
   std::vector<Message> messages;
   std::vector<std::pair<std::string, std::string>> asks;  // AskText (title, prompt)
+  std::vector<std::pair<std::string, std::string>> askCaptions;  // AskText (OK, Cancel)
   std::vector<std::vector<platform::MenuItem>> menus;
   std::vector<std::pair<int, int>> menuOffsets;              // where each menu opened
   std::vector<std::pair<std::string, std::string>> folderAsks;  // ChooseFolder (title, initial)
@@ -326,7 +331,8 @@ class RecordingUi final : public platform::Ui {
   platform::MessageAnswer ShowMessage(const std::string& title, const std::string& text,
                                       platform::MessageButtons buttons) override;
   std::string ChooseFolder(const std::string& title, const std::string& initial) override;
-  std::string AskText(const std::string& title, const std::string& prompt) override;
+  std::string AskText(const std::string& title, const std::string& prompt, const std::string& okCaption,
+                      const std::string& cancelCaption) override;
   void ShowPopupMenu(const std::vector<platform::MenuItem>& items, int dx, int dy) override;
   platform::Event WaitEvent(std::optional<std::uint32_t> timeoutMs) override;
   void Shutdown() override {}

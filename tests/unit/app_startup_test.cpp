@@ -322,14 +322,14 @@ TEST(AppStartup, WindowConstructionFailuresAreFatal) {
   EXPECT_EQ(build.Run(), 0);
   ASSERT_EQ(build.fake.ui.messages.size(), 1u);
   EXPECT_EQ(build.fake.ui.messages[0].title, "Erreur");
-  EXPECT_EQ(build.fake.ui.messages[0].text, core::FatalErrorMessage(7));
+  EXPECT_EQ(build.fake.ui.messages[0].text, core::FatalErrorMessage({}, 7));
   EXPECT_TRUE(build.log().empty());
 
   Startup shortcuts;
   shortcuts.fake.ui.shortcutsFail = true;
   EXPECT_EQ(shortcuts.Run(), 0);
   ASSERT_EQ(shortcuts.fake.ui.messages.size(), 1u);
-  EXPECT_EQ(shortcuts.fake.ui.messages[0].text, core::FatalErrorMessage(4));
+  EXPECT_EQ(shortcuts.fake.ui.messages[0].text, core::FatalErrorMessage({}, 4));
   EXPECT_FALSE(shortcuts.fake.ui.shown);
 }
 

@@ -189,30 +189,39 @@ TEST(Dates, ParseRefusesWhatIsNotADate) {
 }
 
 TEST(Fatal, MessagesCarryTheClosingSentence) {
-  EXPECT_EQ(FatalErrorMessage(0),
+  const Texts french{Language::French};
+  const Texts english{Language::English};
+  EXPECT_EQ(FatalErrorMessage(french, 0),
             "Impossible de créer la fenêtre principale !\r\nLe programme doit être arrêté ...");
-  EXPECT_EQ(FatalErrorMessage(8),
+  EXPECT_EQ(FatalErrorMessage(french, 8),
             "Impossible d'initialiser la barre d'état !\r\nLe programme doit être arrêté ...");
-  for (int code : {3, 9, -1})
-    EXPECT_EQ(FatalErrorMessage(code),
+  EXPECT_EQ(FatalErrorMessage(english, 7), "A control could not be created.\r\nThe program has to close.");
+  for (int code : {3, 9, -1}) {
+    EXPECT_EQ(FatalErrorMessage(french, code),
               "Une erreur fatale est survenue !\r\nLe programme doit être arrêté ...");
+    EXPECT_EQ(FatalErrorMessage(english, code), "A fatal error occurred.\r\nThe program has to close.");
+  }
   test::RecordingUi ui;
-  ShowFatalError(ui, 7);
-  ASSERT_EQ(ui.messages.size(), 1u);
+  ShowFatalError(ui, french, 7);
+  ShowFatalError(ui, english, 7);
+  ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[0].title, "Erreur");
-  EXPECT_EQ(ui.messages[0].text, FatalErrorMessage(7));
+  EXPECT_EQ(ui.messages[0].text, FatalErrorMessage(french, 7));
   EXPECT_EQ(ui.messages[0].buttons, platform::MessageButtons::Ok);
+  EXPECT_EQ(ui.messages[1].title, "Error");
 }
 
-TEST(Languages, NamesAndCodes) {
-  EXPECT_EQ(LanguageDisplayName("fra"), "Français");
-  EXPECT_EQ(LanguageDisplayName("enu"), "Américain");
-  EXPECT_EQ(LanguageDisplayName("deu"), "deu");
-  EXPECT_EQ(LanguageDisplayName("FRA"), "FRA");  // callers lower the code first
-  EXPECT_EQ(LanguageCode("Français"), "fra");
-  EXPECT_EQ(LanguageCode("Américain"), "enu");
-  EXPECT_EQ(LanguageCode("deu"), "deu");
-  EXPECT_EQ(LanguageCode(""), "");
+TEST(Languages, DisplayNames) {
+  const Texts french{Language::French};
+  const Texts english{Language::English};
+  EXPECT_EQ(LanguageDisplayName(french, "fra"), "Français");
+  EXPECT_EQ(LanguageDisplayName(french, "enu"), "Américain");
+  EXPECT_EQ(LanguageDisplayName(english, "fra"), "French");
+  EXPECT_EQ(LanguageDisplayName(english, "enu"), "American English");
+  for (const Texts& t : {french, english}) {
+    EXPECT_EQ(LanguageDisplayName(t, "deu"), "deu");
+    EXPECT_EQ(LanguageDisplayName(t, "FRA"), "FRA");  // callers lower the code first
+  }
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ struct Ask {
   }
   void Run(std::optional<std::string> typed) {
     if (typed) fake.ui.textAnswers.push_back(*typed);  // none queued: the dialog was cancelled
-    AskPackagePassword(package, fake.ui, fake.crypto, fake.clock, view);
+    AskPackagePassword(package, fake.ui, fake.crypto, fake.clock, view, {});
   }
   bool Refused() const {
     return fake.ui.messages.size() == 1 && fake.ui.messages[0].title == "Erreur" &&

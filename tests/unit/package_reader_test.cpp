@@ -127,7 +127,7 @@ TEST(ScanPackage, ReadsAPayloadWrittenByteByByte) {
 
   NoView view;
   r.fake.ui.textAnswers = {"Cl\xC3\xA9"};  // typed "Clé"
-  AskPackagePassword(r.package, r.fake.ui, r.fake.crypto, r.fake.clock, view);
+  AskPackagePassword(r.package, r.fake.ui, r.fake.crypto, r.fake.clock, view, {});
   EXPECT_TRUE(r.package.unlocked);
   EXPECT_TRUE(r.fake.ui.messages.empty());
 }

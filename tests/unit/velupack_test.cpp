@@ -653,6 +653,53 @@ TEST(VelupackCommands, LanguageFilesFromBuildToExtract) {
   EXPECT_EQ(FileText(out / "Jaws 2020/esn/JawsScriptPath/Notepad.jsm"), FileText(source / "lang/esn/Notepad.jsm"));
 }
 
+// InstallerLanguage: French (the default) stores nothing, so a manifest without the key builds the
+// same bytes as ever; "en" and "auto" set a package flag bit that inspect names and verify checks.
+TEST(VelupackCommands, InstallerLanguageFromManifestToInspectAndVerify) {
+  Sources dir;
+  const auto setup = [&] { return FileBytes(dir.path / "Setup.exe"); };
+  const std::string epoch = "1700000000";
+  const ScopedEpoch fixed(epoch.c_str());
+  ASSERT_EQ(dir.Build(kGood).rc, 0);
+  const std::vector<std::uint8_t> without = setup();
+  struct Case {
+    const char* value;
+    const char* shown;
+    std::int32_t bits;
+  };
+  for (const Case& c : {Case{"fr", "fr", 0}, Case{"FR", "fr", 0},
+                        Case{"en", "en", package::package_flags::InstallerLanguageEnglish},
+                        Case{"auto", "auto", package::package_flags::InstallerLanguageAuto}}) {
+    SCOPED_TRACE(c.value);
+    const std::string manifest = Edit(3, std::string("ScriptName = Notepad\nInstallerLanguage = ") + c.value);
+    const Ran build = dir.Build(manifest);
+    ASSERT_EQ(build.rc, 0) << build.err;
+    if (c.bits == 0) {
+      EXPECT_EQ(setup(), without);
+    }
+    const Ran inspect = Velupack({"inspect", dir / "Setup.exe"});
+    EXPECT_NE(inspect.out.find(std::string("  InstallerLanguage: ") + c.shown + "\n"), std::string::npos) << inspect.out;
+    EXPECT_NE(inspect.out.find("  Flags: \n"), std::string::npos) << inspect.out;  // not told as a flag
+    test::FakePlatform fake;
+    fake.files.AddFile(kExe, std::string(reinterpret_cast<const char*>(setup().data()), setup().size()));
+    core::Log log{fake.ui};
+    package::Package read;
+    ASSERT_EQ(package::ScanPackage(read, fake.files, log, kExe), ScanResult::Ok);
+    EXPECT_EQ(read.info.packageFlags, c.bits);
+    EXPECT_EQ(Velupack({"verify", dir / "Setup.exe", "--against", dir / "m.ini"}).rc, 0);
+  }
+  // The package says "auto" (the last build); a manifest that says otherwise is a difference.
+  dir.Write("other.ini", kGood);
+  const Ran other = Velupack({"verify", dir / "Setup.exe", "--against", dir / "other.ini"});
+  EXPECT_EQ(other.rc, 1);
+  EXPECT_NE(other.out.find("  DIFF  the wizard's language is auto, the manifest says fr\n"), std::string::npos)
+      << other.out;
+  const Ran bad = dir.Build(Edit(3, "ScriptName = Notepad\nInstallerLanguage = de"));
+  EXPECT_NE(bad.rc, 0);
+  EXPECT_NE(bad.err.find("4"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("InstallerLanguage must be auto, fr or en, not \"de\""), std::string::npos) << bad.err;
+}
+
 // Plain verify cannot see a damaged stored file (nothing in the format checks it); --against can.
 TEST(VelupackCommands, VerifyAgainstTheManifestFindsAFlippedBitInAStoredFile) {
   Sources dir;

@@ -89,7 +89,21 @@ TEST(FileList, RowTexts) {
     EXPECT_EQ(RowText(p.w, 0), c.text);
   }
   for (const auto& [n, text] : std::vector<std::pair<int, std::string>>{{1, "premier"}, {2, "2ème"}, {0, "0ème"}, {12, "12ème"}})
-    EXPECT_EQ(OrdinalText(n), text);
+    EXPECT_EQ(OrdinalText({}, n), text);
+  const core::Texts english{core::Language::English};
+  for (const auto& [n, text] : std::vector<std::pair<int, std::string>>{{1, "first"},
+                                                                        {2, "2nd"},
+                                                                        {3, "3rd"},
+                                                                        {4, "4th"},
+                                                                        {11, "11th"},
+                                                                        {12, "12th"},
+                                                                        {13, "13th"},
+                                                                        {21, "21st"},
+                                                                        {22, "22nd"},
+                                                                        {111, "111th"},
+                                                                        {0, "0th"},
+                                                                        {-1, "-1st"}})
+    EXPECT_EQ(OrdinalText(english, n), text) << n;
 }
 
 TEST(FileList, ListsTheGroupsFilesForTheActionSortedByFolderAndName) {

@@ -1,6 +1,7 @@
 // The viewer page: help for the page in use, and package files read straight from the package.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "app_package_builder.h"
@@ -20,42 +21,74 @@ using platform::Control;
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(Help, EachPageHasItsSectionAndTheWelcomePageTheLicence) {
-  const std::string maker = "\r\n\r\nVeLu, © 2026 l'équipe VeLu.";
-  EXPECT_EQ(MakerNotice(), maker);
-  struct Case {
-    Control page;
-    const char* heading;
-    int section;
+  struct Language {
+    core::Texts texts;
+    const char* maker;
+    std::array<const char*, 5> headings;  // the action, target, group, file and progress pages
+    const char* licenceTitle;
+    const char* copyright;
+    std::array<const char*, 3> removal;  // the removal as it works: lines and aliases go, files stay
   };
-  const Case cases[] = {
-      {Control::ActionPage, " Page des Opérations\r\n", 3},
-      {Control::TargetPage, " Page du dossier\r\n", 4},
-      {Control::GroupPage, " Page des groupes de fichiers\r\n", 5},
-      {Control::FilePage, " La page des fichiers :\r\n", 6},
-      {Control::ProgressPage, " La page d'installation :\r\n", 7},
+  const Language languages[] = {
+      {{core::Language::French},
+       "\r\n\r\nVeLu, © 2026 l'équipe VeLu.",
+       {" Page des Opérations\r\n", " Page du dossier\r\n", " Page des groupes de fichiers\r\n",
+        " La page des fichiers :\r\n", " La page d'installation :\r\n"},
+       "Licence d'utilisation de VeLu\r\n",
+       "Copyright © 2026 l'équipe VeLu\r\n",
+       {"4. Retirer l'association du Default.JSS", "ConfigNames.ini", "restent en place"}},
+      {{core::Language::English},
+       "\r\n\r\nVeLu, © 2026 The VeLu team.",
+       {" Action page\r\n", " Destination page\r\n", " Script group page\r\n", " File page\r\n",
+        " Installation page\r\n"},
+       "Licence of VeLu\r\n",
+       "Copyright (c) 2026 The VeLu team",
+       {"4. Remove the package's code from Default.JSS", "ConfigNames.ini", "stay where they are"}},
   };
-  for (const Case& c : cases) {
-    const std::string help = HelpFor(c.page, "VeLu");
-    EXPECT_EQ(help, std::string(HelpSection(c.section)) + maker);
-    EXPECT_EQ(help.rfind(c.heading, 0), 0u) << c.heading;
-  }
-  EXPECT_EQ(HelpSection(2), " Page de description\r\n");
-  EXPECT_TRUE(HelpSection(0).empty() && HelpSection(8).empty());
+  const Control pages[] = {Control::ActionPage, Control::TargetPage, Control::GroupPage, Control::FilePage,
+                           Control::ProgressPage};
+  for (const Language& l : languages) {
+    const std::string maker = l.maker;
+    EXPECT_EQ(MakerNotice(l.texts), maker);
+    for (std::size_t k = 0; k < std::size(pages); ++k) {
+      const std::string help = HelpFor(l.texts, pages[k], "VeLu");
+      EXPECT_EQ(help, std::string(HelpSection(l.texts, static_cast<int>(k) + 3)) + maker);
+      EXPECT_EQ(help.rfind(l.headings[k], 0), 0u) << l.headings[k];
+    }
+    EXPECT_TRUE(HelpSection(l.texts, 0).empty() && HelpSection(l.texts, 8).empty());
 
-  const std::string licence(LicenceText());
-  EXPECT_EQ(licence.rfind("\r\n" + std::string(63, '-') + "\r\n", 0), 0u);
+    const std::string licence(LicenceText(l.texts));
+    EXPECT_EQ(licence.rfind("\r\n" + std::string(63, '-') + "\r\n", 0), 0u);
+    EXPECT_TRUE(Contains(licence, "MIT"));
+    const std::string welcome = HelpFor(l.texts, Control::WelcomePage, "VeLu");
+    EXPECT_EQ(welcome.rfind(std::string(HelpSection(l.texts, 1)), 0), 0u);
+    EXPECT_FALSE(Contains(welcome, "%1"));
+    EXPECT_TRUE(Contains(welcome, l.licenceTitle));
+    EXPECT_TRUE(Contains(welcome, l.copyright));
+    EXPECT_EQ(welcome.size() - welcome.rfind(maker), maker.size());
+    const std::string operations(HelpSection(l.texts, 3));
+    for (const char* part : l.removal) EXPECT_TRUE(Contains(operations, part)) << part;
+  }
+  const core::Texts french;
+  EXPECT_EQ(HelpSection(french, 2), " Page de description\r\n");
   for (int clause = 1; clause <= 7; ++clause)
-    EXPECT_TRUE(Contains(licence, "\r\n" + std::to_string(clause) + ". ")) << clause;
-  EXPECT_TRUE(Contains(licence, "MIT"));
-  const std::string welcome = HelpFor(Control::WelcomePage, "VeLu");
-  EXPECT_EQ(welcome.rfind(std::string(HelpSection(1)), 0), 0u);
-  EXPECT_FALSE(Contains(welcome, "%1"));
-  EXPECT_TRUE(Contains(welcome, "Licence d'utilisation de VeLu\r\n"));
-  EXPECT_TRUE(Contains(welcome, "Copyright © 2026 l'équipe VeLu\r\n" + maker));
-  // The removal as it works: the package's lines and aliases go, the installed files stay.
-  const std::string operations(HelpSection(3));
-  for (const char* part : {"4. Retirer l'association du Default.JSS", "ConfigNames.ini", "restent en place"})
-    EXPECT_TRUE(Contains(operations, part)) << part;
+    EXPECT_TRUE(Contains(std::string(LicenceText(french)), "\r\n" + std::to_string(clause) + ". ")) << clause;
+  // The English licence is the MIT License's own text, its three paragraphs whole.
+  const std::string english(LicenceText(core::Texts{core::Language::English}));
+  for (const char* paragraph :
+       {"Permission is hereby granted, free of charge, to any person obtaining a copy of this software and "
+        "associated documentation files (the \"Software\"), to deal in the Software without restriction, "
+        "including without limitation the rights to use, copy, modify, merge, publish, distribute, sublicense, "
+        "and/or sell copies of the Software, and to permit persons to whom the Software is furnished to do so, "
+        "subject to the following conditions:\r\n",
+        "The above copyright notice and this permission notice shall be included in all copies or substantial "
+        "portions of the Software.\r\n",
+        "THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED, INCLUDING BUT NOT "
+        "LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO "
+        "EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER "
+        "IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR "
+        "THE USE OR OTHER DEALINGS IN THE SOFTWARE.\r\n"})
+    EXPECT_TRUE(Contains(english, paragraph)) << paragraph;
 }
 
 // A package in the fake executable: a text in Windows-1252, a binary file and an empty one.
@@ -149,7 +182,7 @@ TEST(Help, LeavesThePageInUseAndBackReturnsToIt) {
   Viewer v;
   OnCommand(v.w, Command::ShowLog);
   OnCommand(v.w, Command::Help);
-  EXPECT_EQ(v.ui.Text(Control::ViewerText), HelpFor(Control::FilePage, "VeLu"));
+  EXPECT_EQ(v.ui.Text(Control::ViewerText), HelpFor({}, Control::FilePage, "VeLu"));
   EXPECT_EQ(v.ui.title, "VeLu - Aide ");
   EXPECT_EQ(v.ui.Text(Control::ViewerCaption), "Source");
   EXPECT_EQ(v.ui.Text(Control::ViewerNameField), "Aide logicielle");

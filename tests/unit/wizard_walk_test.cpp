@@ -97,7 +97,7 @@ TEST(WizardWalk, ExamplePackInstalledAfterBackupWithHelpViewerPasswordAndLog) {
       {"Space unticks Notepad.jss", SpaceOnFile(2), Unchanged(Control::FilePage, kMiddle)},
       {"F1", kF1, {Control::ViewerPage, bt::Back, {Control::ViewerText}, "VeLu - Aide "},
        [](RecordingUi& ui) {
-         EXPECT_EQ(ui.Text(Control::ViewerText), wizard::HelpFor(Control::FilePage, "VeLu"));
+         EXPECT_EQ(ui.Text(Control::ViewerText), wizard::HelpFor({}, Control::FilePage, "VeLu"));
          EXPECT_EQ(ui.Text(Control::ViewerCaption), "Source");
          EXPECT_EQ(ui.Text(Control::ViewerNameField), "Aide logicielle");
        }},
@@ -164,7 +164,7 @@ TEST(WizardWalk, ExamplePackInstalledAfterBackupWithHelpViewerPasswordAndLog) {
       {"Alt+F1", kAltF1, {Control::LogPage, bt::Back, {Control::LogList}, "VeLu - Log"}},
       {"F1 on the log page", kF1, {Control::ViewerPage, bt::Back, {Control::ViewerText}, "VeLu - Aide "},
        [](RecordingUi& ui) {
-         EXPECT_EQ(ui.Text(Control::ViewerText), wizard::HelpFor(Control::FilePage, "VeLu"));
+         EXPECT_EQ(ui.Text(Control::ViewerText), wizard::HelpFor({}, Control::FilePage, "VeLu"));
        }},
       {"Alt+P", kAltP, kFilePage,
        [](RecordingUi& ui) {
@@ -222,7 +222,7 @@ TEST(WizardWalk, ExamplePackInstalledAfterBackupWithHelpViewerPasswordAndLog) {
       {"Alt+P after the run", kAltP, Unchanged(Control::ProgressPage, bt::Help | bt::Cancel)},
       {"F1", kF1, {Control::ViewerPage, bt::Back, {Control::ViewerText}, "VeLu - Aide "},
        [](RecordingUi& ui) {
-         EXPECT_EQ(ui.Text(Control::ViewerText), wizard::HelpFor(Control::ProgressPage, "VeLu"));
+         EXPECT_EQ(ui.Text(Control::ViewerText), wizard::HelpFor({}, Control::ProgressPage, "VeLu"));
        }},
       {"Alt+P", kAltP, {Control::ProgressPage, bt::Cancel, {Control::ProgressList}, kTitle},
        [&](RecordingUi& ui) {

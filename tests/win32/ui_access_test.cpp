@@ -356,6 +356,8 @@ TEST_F(UiNameTest, NamesAndDescriptionsAreOursTheRestIsTheControls) {
   ShowOnly(Control::ViewerPage, {Control::BackButton});
   ui_.SetText(Control::ViewerText, "Ce programme installe sur votre ordinateur des scripts");
   HWND viewer = ui_.Handle(Control::ViewerText);
+  // The log's name, which the wizard's captions gave it, taken back: what it says by itself first.
+  ui_.SetAccessibleName(Control::LogList, "");
   const std::string ownName = Accessible(viewer).Name();
   const LONG ownRole = StandardRole(viewer);
 

@@ -1,6 +1,7 @@
 #include "ui_support.h"
 
 #include "wizard/dispatch.h"
+#include "wizard/wizard_pages.h"
 
 namespace velu::win32::test {
 
@@ -91,7 +92,9 @@ std::string Describe(const Event& event) {
 
 void UiTest::SetUp() {
   ASSERT_FALSE(ui_.BuildMainWindow().has_value());
-  ASSERT_TRUE(ui_.BuildShortcutsAndMenu(wizard::Shortcuts()));
+  ASSERT_TRUE(ui_.BuildShortcutsAndMenu(wizard::Shortcuts(core::Language::French)));
+  // The captions as the wizard gives them (the backend creates its controls without text).
+  wizard::SetControlTexts(ui_, core::Texts{});
 }
 
 void UiTest::TearDown() { ui_.Shutdown(); }

@@ -147,6 +147,10 @@ TEST_F(UiBuildTest, ControlsOfEachKind) {
   ASSERT_TRUE(::SendMessageW(list, LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&column)));
   EXPECT_EQ(std::wstring(title), L"Résumé");
   EXPECT_FALSE(::SendMessageW(list, LVM_GETCOLUMNW, 1, reinterpret_cast<LPARAM>(&column)));
+  // The list's text is its column's title.
+  ui_.SetText(Control::FileList, "File");
+  ASSERT_TRUE(::SendMessageW(list, LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&column)));
+  EXPECT_EQ(std::wstring(title), L"File");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -638,7 +642,7 @@ TEST_F(UiTest, InputDialogEnterConfirmsEscapeCancels) {
         ::SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Cl\u00e9-2024"));
         ::PostMessageW(field, WM_KEYDOWN, c.key, 0);
       });
-      typed = ui_.AskText("Protection des fichiers", "Saisissez le mot de passe");
+      typed = ui_.AskText("Protection des fichiers", "Saisissez le mot de passe", "OK", "Annuler");
     }
     EXPECT_EQ(typed, c.expected);
     EXPECT_EQ(title, L"Protection des fichiers");

@@ -59,7 +59,7 @@ std::vector<std::uint8_t> BuildPayload(const Manifest& m, const std::vector<std:
                                &m.scriptName, &m.scriptVersion, &m.author, &m.contact, &m.authorSite,
                                &m.applicationSite, &m.creationLabel, &m.updateSiteUrl})
     w.String(*s);
-  w.Int32(m.packageFlags);
+  w.Int32(m.packageFlags | InstallerLanguageBits(m.installerLanguage));
   w.String(m.passwordHash);
   w.String(m.reserved);
   w.String(m.comments);

@@ -414,6 +414,7 @@ int Inspect(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   field("Application site", i.applicationSite);
   field("Update site", i.updateSiteUrl);
   field("Flags", PackageFlagWords(i.packageFlags));
+  field("InstallerLanguage", InstallerLanguageWord(package::InstallerLanguageOf(i)));
   field("Password", i.passwordHash.empty() ? "none" : "MD5 " + i.passwordHash);
   field("Comments", EscapeComments(i.comments));
   field("Signature", SignatureText(path, p));
@@ -450,6 +451,9 @@ int VerifyAgainst(Opened& o, const std::string& path, const Manifest& m, std::os
   if (p.files.size() != m.files.size())
     problems.push_back("the package has " + std::to_string(p.files.size()) + " file record(s), the manifest " +
                        std::to_string(m.files.size()));
+  if (const core::LanguageChoice language = package::InstallerLanguageOf(p.info); language != m.installerLanguage)
+    problems.push_back("the wizard's language is " + InstallerLanguageWord(language) + ", the manifest says " +
+                       InstallerLanguageWord(m.installerLanguage));
   for (const std::string& problem : problems) out << "  DIFF  " << problem << "\n";
   int failures = static_cast<int>(problems.size());
 

@@ -399,6 +399,12 @@ void ReadPackage(const Section& section, Manifest& m, Checker& check, int& flags
     } else if (e.key == "flags") {
       m.packageFlags = check.Flags(kPackageFlags, e);
       flagsLine = e.line;
+    } else if (e.key == "installerlanguage") {
+      const std::string word = text::LowerUtf8(text::Trim(e.value));
+      if (word == "auto") m.installerLanguage = core::LanguageChoice::Auto;
+      else if (word == "fr") m.installerLanguage = core::LanguageChoice::French;
+      else if (word == "en") m.installerLanguage = core::LanguageChoice::English;
+      else check.Error(e.line, "InstallerLanguage must be auto, fr or en, not \"" + e.value + "\"");
     } else if (e.key == "password") {
       if (!e.value.empty()) passwordLine = e.line;
       if (const auto problem = PasswordProblem(e.value)) {
@@ -653,7 +659,29 @@ std::optional<std::string> PasswordProblem(const std::string& password) {
 
 std::string WindowsNameProblem(std::string_view name) { return NameProblem(name); }
 
-std::string PackageFlagWords(std::int32_t flags) { return Words(kPackageFlags, flags); }
+std::string PackageFlagWords(std::int32_t flags) {
+  // The language bits are told as InstallerLanguage, not as flags.
+  return Words(kPackageFlags,
+               flags & ~(package::package_flags::InstallerLanguageAuto | package::package_flags::InstallerLanguageEnglish));
+}
+
+std::int32_t InstallerLanguageBits(core::LanguageChoice language) {
+  switch (language) {
+    case core::LanguageChoice::Auto: return package::package_flags::InstallerLanguageAuto;
+    case core::LanguageChoice::English: return package::package_flags::InstallerLanguageEnglish;
+    case core::LanguageChoice::French: break;
+  }
+  return 0;
+}
+
+std::string InstallerLanguageWord(core::LanguageChoice language) {
+  switch (language) {
+    case core::LanguageChoice::Auto: return "auto";
+    case core::LanguageChoice::English: return "en";
+    case core::LanguageChoice::French: break;
+  }
+  return "fr";
+}
 std::string FileFlagWords(std::int32_t flags) { return Words(kFileFlags, flags); }
 
 std::string EscapeComments(const std::string& comments) {

@@ -37,6 +37,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/texts.h"
+
 namespace velu::velupack {
 
 struct ManifestGroup {
@@ -64,6 +66,9 @@ struct Manifest {
   std::string scriptName, scriptVersion, author, contact, authorSite, applicationSite;
   std::string creationLabel, updateSiteUrl;
   std::int32_t packageFlags = 0;
+  // InstallerLanguage: the wizard's language; French (the default) stores no bit, so that a
+  // manifest without the key builds the same bytes as before.
+  core::LanguageChoice installerLanguage = core::LanguageChoice::French;
   std::string passwordHash, reserved, comments;
   std::vector<ManifestGroup> groups;
   std::vector<ManifestFile> files;
@@ -91,6 +96,9 @@ std::string WindowsNameProblem(std::string_view name);
 
 // The package flags and file flags by name, for the parser and for `inspect`.
 std::string PackageFlagWords(std::int32_t flags);
+// The package flag bits of an InstallerLanguage, and its name in a manifest ("auto", "fr", "en").
+std::int32_t InstallerLanguageBits(core::LanguageChoice language);
+std::string InstallerLanguageWord(core::LanguageChoice language);
 std::string FileFlagWords(std::int32_t flags);
 
 // The comments as the manifest writes them: "\\" for a backslash, "\n" for a line feed.

@@ -83,13 +83,15 @@ bool Win32Shell::OpenDefault(const std::string& target) {
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
-std::vector<std::string> CommandLineArguments() {
+std::uint16_t Win32Shell::DisplayLanguage() { return ::GetUserDefaultUILanguage(); }
+
+std::vector<std::string> Win32Shell::Arguments() {
   int count = 0;
-  LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (words == nullptr) return {};
   std::vector<std::string> arguments;
-  if (argv == nullptr) return arguments;
-  for (int i = 1; i < count; ++i) arguments.push_back(Narrow(argv[i]));
-  ::LocalFree(argv);
+  for (int i = 1; i < count; ++i) arguments.push_back(Narrow(words[i]));
+  ::LocalFree(words);
   return arguments;
 }
 

@@ -15,10 +15,8 @@ class Win32Shell final : public platform::Shell {
   std::string ExecutablePath() override;
   std::string CurrentFolder() override;
   bool OpenDefault(const std::string& target) override;
+  std::uint16_t DisplayLanguage() override;
+  std::vector<std::string> Arguments() override;
 };
-
-// The program's arguments as Windows splits its command line (quotes group blanks), the
-// program's own path left out; UTF-8.
-std::vector<std::string> CommandLineArguments();
 
 }  // namespace velu::win32

@@ -40,6 +40,8 @@ WORD KeyCode(platform::Key key) {
     case platform::Key::F2: return VK_F2;
     case platform::Key::F10: return VK_F10;
     case platform::Key::A: return 'A';
+    case platform::Key::B: return 'B';
+    case platform::Key::N: return 'N';
     case platform::Key::P: return 'P';
     case platform::Key::S: return 'S';
     case platform::Key::Enter: return VK_RETURN;
@@ -118,9 +120,18 @@ bool Win32Ui::Exists(Control control) { return Handle(control) != nullptr; }
 
 void Win32Ui::SetText(Control control, const std::string& text) {
   HWND window = Handle(control);
-  if (window == nullptr || IsRowControl(control)) return;
+  if (window == nullptr) return;
   const Quiet quiet(*this);
-  if (control == Control::StatusBar) {
+  if (KindOf(control) == ControlKind::List) {
+    // A list's text is its one column's title.
+    std::wstring title = Widen(text);
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = title.data();
+    ::SendMessageW(window, LVM_SETCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  } else if (IsRowControl(control)) {
+    return;
+  } else if (control == Control::StatusBar) {
     SetStatusText(text);
   } else if (IsTextArea(control)) {
     ClearText(control);

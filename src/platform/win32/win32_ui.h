@@ -83,7 +83,8 @@ class Win32Ui final : public platform::Ui, public Waiter {
   platform::MessageAnswer ShowMessage(const std::string& title, const std::string& text,
                                       platform::MessageButtons buttons) override;
   std::string ChooseFolder(const std::string& title, const std::string& initial) override;
-  std::string AskText(const std::string& title, const std::string& prompt) override;
+  std::string AskText(const std::string& title, const std::string& prompt, const std::string& okCaption,
+                      const std::string& cancelCaption) override;
   void ShowPopupMenu(const std::vector<platform::MenuItem>& items, int dx, int dy) override;
 
   platform::Event WaitEvent(std::optional<std::uint32_t> timeoutMs) override;

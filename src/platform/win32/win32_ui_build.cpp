@@ -194,10 +194,8 @@ HWND Win32Ui::CreateControl(std::size_t index) {
   const ClassStyle style = StyleOf(spec, MSFTEDIT_CLASS);
   HWND parent = spec.parent == Control::None ? main_ : handles_[static_cast<std::size_t>(spec.parent)];
   if (parent == nullptr) return nullptr;
-  const bool list = spec.kind == ControlKind::List;
-  const std::wstring text = list ? std::wstring() : Widen(spec.text);
   HWND control = ::CreateWindowExW(
-      style.exStyle, style.className, text.c_str(), style.style, 0, 0, Scale(spec.width),
+      style.exStyle, style.className, L"", style.style, 0, 0, Scale(spec.width),
       Scale(spec.height), parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(spec.control))),
       ::GetModuleHandleW(nullptr), nullptr);
@@ -209,7 +207,8 @@ HWND Win32Ui::CreateControl(std::size_t index) {
       ::SendMessageW(control, LVM_SETEXTENDEDLISTVIEWSTYLE,
                      LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT,
                      LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-      std::wstring title = Widen(spec.text);
+      // Its title comes later, through SetText.
+      std::wstring title;
       LVCOLUMNW column{};
       column.mask = LVCF_TEXT | LVCF_WIDTH;
       column.cx = Scale(spec.width);

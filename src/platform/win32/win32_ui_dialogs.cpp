@@ -166,14 +166,15 @@ std::string Win32Ui::ChooseFolder(const std::string& title, const std::string& i
   return folder;
 }
 
-std::string Win32Ui::AskText(const std::string& title, const std::string& prompt) {
+std::string Win32Ui::AskText(const std::string& title, const std::string& prompt, const std::string& okCaption,
+                             const std::string& cancelCaption) {
   const Modal modal(*this);
   // The prompt comes just before the field, so that it names the field for a screen reader.
   DialogTemplate dialog(Widen(title), 220, 62);
   dialog.AddItem(0x0082, Widen(prompt), SS_LEFT | SS_NOPREFIX, 7, 7, 206, 9, kPromptId);
   dialog.AddItem(0x0081, L"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 7, 18, 206, 14, kFieldId);
-  dialog.AddItem(0x0080, L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 109, 41, 50, 14, IDOK);
-  dialog.AddItem(0x0080, L"Annuler", WS_TABSTOP | BS_PUSHBUTTON, 163, 41, 50, 14, IDCANCEL);
+  dialog.AddItem(0x0080, Widen(okCaption), WS_TABSTOP | BS_DEFPUSHBUTTON, 109, 41, 50, 14, IDOK);
+  dialog.AddItem(0x0080, Widen(cancelCaption), WS_TABSTOP | BS_PUSHBUTTON, 163, 41, 50, 14, IDCANCEL);
   InputState state;
   HWND owner = main_ != nullptr && ::IsWindowVisible(main_) ? main_ : nullptr;
   const INT_PTR result = ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), dialog.Get(), owner,

@@ -1,6 +1,7 @@
 // What the wizard window is made of: every control with its page, kind, place (pixels at
 // 96 DPI, relative to its page; pages and bottom buttons relative to the main window's client
-// area) and first text, in creation order, which is also the Tab order.
+// area), in creation order, which is also the Tab order. The controls are created without text:
+// the wizard sets every caption in the user's language (a list's caption is its column title).
 #pragma once
 
 #include <array>
@@ -36,7 +37,6 @@ struct ControlSpec {
   platform::Control parent;  // None: the main window
   ControlKind kind;
   int x, y, width, height;
-  const char* text;  // UTF-8
   unsigned flags;
 };
 

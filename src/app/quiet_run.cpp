@@ -337,13 +337,14 @@ int RunQuiet(platform::Platform& platform, const CommandLine& line) {
     lines.AddProgressLine("");
     lines.AddProgressLine(texts::Part(k + 1, plan.runs.size(), Where(session, choices)));
     const session::ActionRow* action = session::ActionRowOf(choices.action);
-    lines.AddProgressLine(texts::PartAction(action != nullptr ? action->text : "",
+    lines.AddProgressLine(texts::PartAction(action != nullptr ? session.texts(action->text) : std::string_view(),
                                             package::GroupName(session.package, choices.group)));
     for (const std::string& name : ProtectedLeftOut(session, choices)) lines.AddProgressLine(texts::ProtectedLeftOut(name));
     session::ScanSensitiveFunctions(session, choices, questions);
     const session::Outcome outcome = operations::RunOperations(session, choices, questions);
     if (!outcome.Succeeded()) {
-      ui.ShowMessage("Erreur", session::FailureText(outcome), platform::MessageButtons::Ok);
+      ui.ShowMessage(std::string(session.texts(core::Text::TitleError)), session::FailureText(session.texts, outcome),
+                     platform::MessageButtons::Ok);
       code = std::max(code, exit_codes::OperationFailed);
     }
     log.Write();

@@ -73,6 +73,8 @@ TEST(QuietCommandLine, AcceptedLinesGiveTheirOptions) {
          EXPECT_EQ(l.logFile, "velu.log");  // relative: below the current folder
        }},
       {{"/?"}, [](const CommandLine& l) { EXPECT_TRUE(l.usage); }},
+      {{"/quiet", "/ui=EN"}, [](const CommandLine& l) { EXPECT_EQ(l.options.ui, core::LanguageChoice::English); }},
+      {{"/q", "/UI=fr"}, [](const CommandLine& l) { EXPECT_EQ(l.options.ui, core::LanguageChoice::French); }},
       // Without /quiet, the wizard starts: its arguments are not its business.
       {{"/jaws=all"}, [](const CommandLine& l) { EXPECT_FALSE(l.quiet); }},
   };
@@ -102,6 +104,8 @@ TEST(QuietCommandLine, RefusedLinesSayWhy) {
       {{"/quiet", "/shared=yes"}, "L'option /shared ne prend pas de valeur."},
       {{"/quiet", "/action=uninstall"}, "/action=uninstall : valeur inconnue (backup, install, copy, remove)."},
       {{"/quiet", "/files=some"}, "/files=some : valeur inconnue (default, all)."},
+      {{"/quiet", "/ui=de"}, "/ui=de : valeur inconnue (fr, en)."},
+      {{"/quiet", "/ui=en", "/ui=fr"}, "L'option /ui est donnée deux fois."},
       {{"/quiet", "/jaws=2024,,2020"}, "/jaws : une version de la liste est vide."},
       {{"/quiet", "/jaws=2024,2024"}, "/jaws : JAWS 2024 est nommé deux fois."},
       {{"/quiet", "/lang="}, "L'option /lang demande une valeur : /lang=..."},
@@ -495,6 +499,31 @@ TEST(QuietRun, LogFileAndUsage) {
   EXPECT_EQ(usage.fake.ui.messages[0].title, "VeLu - Installation silencieuse");
   EXPECT_NE(usage.fake.ui.messages[0].text.find("/jaws=2024,2023 | all | running"), std::string::npos);
   EXPECT_FALSE(usage.fake.ui.built);
+}
+
+TEST(QuietRun, TheLanguageOfTheTexts) {
+  // /ui=en: the operations' lines in the log are the English wizard's.
+  QuietMachine english;
+  EXPECT_EQ(english.Run({"/ui=en"}), 0) << english.Log();
+  EXPECT_TRUE(english.LogHas(" Installed successfully.")) << english.Log();
+  EXPECT_FALSE(english.LogHas(" Installé avec succés !"));
+  // A French Windows without /ui: French, as before.
+  QuietMachine french;
+  EXPECT_EQ(french.Run({}), 0) << french.Log();
+  EXPECT_TRUE(french.LogHas(" Installé avec succés !")) << french.Log();
+
+  // The usage box follows Windows' display language, and /ui= over it.
+  const auto usageTitle = [](std::uint16_t windowsLanguage, std::vector<std::string> arguments) {
+    QuietMachine m;
+    m.fake.shell.displayLanguage = windowsLanguage;
+    platform::Platform p = m.fake.Get();
+    EXPECT_EQ(app::Main(p, arguments), 0);
+    return m.fake.ui.messages.empty() ? std::string("<no box>") : m.fake.ui.messages[0].title;
+  };
+  EXPECT_EQ(usageTitle(0x0409, {"/?"}), "VeLu - Silent install");
+  EXPECT_EQ(usageTitle(0x0409, {"/?", "/ui=fr"}), "VeLu - Installation silencieuse");
+  EXPECT_EQ(usageTitle(0x100C, {"/?"}), "VeLu - Installation silencieuse");
+  EXPECT_EQ(usageTitle(0x040C, {"/?", "/ui=en"}), "VeLu - Silent install");
 }
 
 }  // namespace
